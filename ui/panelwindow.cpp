@@ -1,0 +1,27 @@
+#include "ui/panelwindow.h"
+
+#include "platform/desktop.h"
+
+#include <QCloseEvent>
+
+namespace quelvara::ui {
+
+PanelWindow::PanelWindow(QSize clientSize, QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(clientSize);
+    setWindowTitle(QString());
+    platform::setTaskbarEntry(*this, false);
+}
+
+void PanelWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    emit endRequested();
+}
+
+void PanelWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        platform::setTaskbarEntry(*this, isMinimized());
+    QWidget::changeEvent(event);
+}
+
+} // namespace quelvara::ui

@@ -1,0 +1,24 @@
+#pragma once
+#include <QWidget>
+
+namespace quelvara::ui {
+
+// What both windows share: a fixed, borderless top-level panel without a taskbar entry.
+// A close request from the window system ends the program, like the close image, so the
+// program never runs on with no window shown.
+class PanelWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PanelWindow(QSize clientSize, QWidget* parent = nullptr);
+
+signals:
+    void endRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // A minimised panel takes a taskbar entry, so the player can bring it back by the desktop's
+    // usual means; it gives the entry up again once restored.
+    void changeEvent(QEvent* event) override;
+};
+
+} // namespace quelvara::ui
