@@ -49,10 +49,11 @@ static_assert(group(GroupId::ThemedSounds).options.size() == 12);
 static_assert(groupFiles(GroupId::ThemedGraphics).size() == 14);
 static_assert(groupFiles(GroupId::ThemedSounds).size() == 26);
 static_assert(totalFiles() == 52);
-static_assert(groupShaped(catalogue[0]) && groupShaped(catalogue[1]) &&
-              groupShaped(catalogue[2]) && groupShaped(catalogue[3]));
+static_assert(groupShaped(catalogue[0]) && groupShaped(catalogue[1]) && groupShaped(catalogue[2]) &&
+              groupShaped(catalogue[3]));
 static_assert(catalogue[0].id == GroupId::SquadAddons && catalogue[1].id == GroupId::SquadBanners &&
-              catalogue[2].id == GroupId::ThemedGraphics && catalogue[3].id == GroupId::ThemedSounds);
+              catalogue[2].id == GroupId::ThemedGraphics &&
+              catalogue[3].id == GroupId::ThemedSounds);
 
 } // namespace
 } // namespace quelvara::addons

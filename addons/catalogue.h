@@ -41,10 +41,10 @@ inline constexpr std::string_view uninstallCaption = "Q[  UnInstall  ]Q";
 namespace detail {
 
 inline constexpr FileMapping squadAddonFiles[] = {
-    {"\\queladdon\\Disp.bm2", "\\disp.bm2"},         {"\\queladdon\\flag.bm2", "\\flag.bm2"},
-    {"\\queladdon\\hlthbar.bm2", "\\hlthbar.bm2"},   {"\\queladdon\\icons.bm2", "\\icons.bm2"},
-    {"\\queladdon\\prizes.bm2", "\\prizes.bm2"},     {"\\queladdon\\repel.bm2", "\\repel.bm2"},
-    {"\\queladdon\\rocket.bm2", "\\rocket.bm2"},     {"\\queladdon\\ssshield.bm2", "\\ssshield.bm2"},
+    {"\\queladdon\\Disp.bm2", "\\disp.bm2"},       {"\\queladdon\\flag.bm2", "\\flag.bm2"},
+    {"\\queladdon\\hlthbar.bm2", "\\hlthbar.bm2"}, {"\\queladdon\\icons.bm2", "\\icons.bm2"},
+    {"\\queladdon\\prizes.bm2", "\\prizes.bm2"},   {"\\queladdon\\repel.bm2", "\\repel.bm2"},
+    {"\\queladdon\\rocket.bm2", "\\rocket.bm2"},   {"\\queladdon\\ssshield.bm2", "\\ssshield.bm2"},
 };
 
 inline constexpr FileMapping bannerFiles[] = {
@@ -65,19 +65,32 @@ inline constexpr FileMapping graphicsFiles[] = {
 };
 
 inline constexpr FileMapping soundFiles[] = {
-    {"\\shipaddon\\bomb1.wa2", "\\bomb1.wa2"},       {"\\shipaddon\\bomb2.wa2", "\\bomb2.wa2"},
-    {"\\shipaddon\\bomb3.wa2", "\\bomb3.wa2"},       {"\\shipaddon\\bomb4.wa2", "\\bomb4.wa2"},
-    {"\\shipaddon\\gun1.wa2", "\\gun1.wa2"},         {"\\shipaddon\\gun2.wa2", "\\gun2.wa2"},
-    {"\\shipaddon\\gun3.wa2", "\\gun3.wa2"},         {"\\shipaddon\\gun4.wa2", "\\gun4.wa2"},
-    {"\\shipaddon\\Explode0.wa2", "\\Explode0.wa2"}, {"\\shipaddon\\Explode1.wa2", "\\Explode1.wa2"},
-    {"\\shipaddon\\Explode2.wa2", "\\Explode2.wa2"}, {"\\shipaddon\\mine1.wa2", "\\mine1.wa2"},
-    {"\\shipaddon\\mine2.wa2", "\\mine2.wa2"},       {"\\shipaddon\\mine3.wa2", "\\mine3.wa2"},
-    {"\\shipaddon\\portal.wa2", "\\portal.wa2"},     {"\\shipaddon\\repel.wa2", "\\repel.wa2"},
-    {"\\shipaddon\\warp.wa2", "\\warp.wa2"},         {"\\shipaddon\\rocket1.wa2", "\\rocket1.wa2"},
-    {"\\shipaddon\\rocket2.wa2", "\\rocket2.wa2"},   {"\\shipaddon\\wall.wa2", "\\wall.wa2"},
-    {"\\shipaddon\\Alarm.wa2", "\\Alarm.wa2"},       {"\\shipaddon\\ebomb1.wa2", "\\ebomb1.wa2"},
-    {"\\shipaddon\\ebomb2.wa2", "\\ebomb2.wa2"},     {"\\shipaddon\\ebomb3.wa2", "\\ebomb3.wa2"},
-    {"\\shipaddon\\ebombex.wa2", "\\ebombex.wa2"},   {"\\shipaddon\\Thrust.wa2", "\\Thrust.wa2"},
+    {"\\shipaddon\\bomb1.wa2", "\\bomb1.wa2"},
+    {"\\shipaddon\\bomb2.wa2", "\\bomb2.wa2"},
+    {"\\shipaddon\\bomb3.wa2", "\\bomb3.wa2"},
+    {"\\shipaddon\\bomb4.wa2", "\\bomb4.wa2"},
+    {"\\shipaddon\\gun1.wa2", "\\gun1.wa2"},
+    {"\\shipaddon\\gun2.wa2", "\\gun2.wa2"},
+    {"\\shipaddon\\gun3.wa2", "\\gun3.wa2"},
+    {"\\shipaddon\\gun4.wa2", "\\gun4.wa2"},
+    {"\\shipaddon\\Explode0.wa2", "\\Explode0.wa2"},
+    {"\\shipaddon\\Explode1.wa2", "\\Explode1.wa2"},
+    {"\\shipaddon\\Explode2.wa2", "\\Explode2.wa2"},
+    {"\\shipaddon\\mine1.wa2", "\\mine1.wa2"},
+    {"\\shipaddon\\mine2.wa2", "\\mine2.wa2"},
+    {"\\shipaddon\\mine3.wa2", "\\mine3.wa2"},
+    {"\\shipaddon\\portal.wa2", "\\portal.wa2"},
+    {"\\shipaddon\\repel.wa2", "\\repel.wa2"},
+    {"\\shipaddon\\warp.wa2", "\\warp.wa2"},
+    {"\\shipaddon\\rocket1.wa2", "\\rocket1.wa2"},
+    {"\\shipaddon\\rocket2.wa2", "\\rocket2.wa2"},
+    {"\\shipaddon\\wall.wa2", "\\wall.wa2"},
+    {"\\shipaddon\\Alarm.wa2", "\\Alarm.wa2"},
+    {"\\shipaddon\\ebomb1.wa2", "\\ebomb1.wa2"},
+    {"\\shipaddon\\ebomb2.wa2", "\\ebomb2.wa2"},
+    {"\\shipaddon\\ebomb3.wa2", "\\ebomb3.wa2"},
+    {"\\shipaddon\\ebombex.wa2", "\\ebombex.wa2"},
+    {"\\shipaddon\\Thrust.wa2", "\\Thrust.wa2"},
 };
 
 // An option's files are the next `count` entries of its group's file table.
@@ -106,17 +119,17 @@ inline constexpr AddonOption bannerOptions[] = {
 };
 
 inline constexpr AddonOption graphicsOptions[] = {
-    option("Star Wars Ships", graphicsFiles, 0, 9), option("Bullet trails", graphicsFiles, 9, 1),
+    option("Star Wars Ships", graphicsFiles, 0, 9),   option("Bullet trails", graphicsFiles, 9, 1),
     option("Most Point Crown", graphicsFiles, 10, 1), option("Prizes", graphicsFiles, 11, 1),
     option("Energy Font", graphicsFiles, 12, 1),      option("Health Bar", graphicsFiles, 13, 1),
 };
 
 inline constexpr AddonOption soundOptions[] = {
-    option("Bombs", soundFiles, 0, 4),   option("Guns", soundFiles, 4, 4),
+    option("Bombs", soundFiles, 0, 4),      option("Guns", soundFiles, 4, 4),
     option("Explosions", soundFiles, 8, 3), option("Mines", soundFiles, 11, 3),
-    option("Portals", soundFiles, 14, 1), option("Repels", soundFiles, 15, 1),
-    option("Warps", soundFiles, 16, 1),  option("Rockets", soundFiles, 17, 2),
-    option("Walls ", soundFiles, 19, 1), option("Alarm", soundFiles, 20, 1),
+    option("Portals", soundFiles, 14, 1),   option("Repels", soundFiles, 15, 1),
+    option("Warps", soundFiles, 16, 1),     option("Rockets", soundFiles, 17, 2),
+    option("Walls ", soundFiles, 19, 1),    option("Alarm", soundFiles, 20, 1),
     option("EMP Bombs", soundFiles, 21, 4), option("Thrust", soundFiles, 25, 1),
 };
 
@@ -141,7 +154,8 @@ constexpr const AddonGroup& group(GroupId id) {
 // All file mappings of a group, in the order install handles them when every option is ticked.
 constexpr std::span<const FileMapping> groupFiles(GroupId id) {
     const auto& options = group(id).options;
-    return {options.front().files.data(), options.back().files.data() + options.back().files.size()};
+    return {options.front().files.data(),
+            options.back().files.data() + options.back().files.size()};
 }
 
 } // namespace quelvara::addons

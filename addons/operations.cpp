@@ -31,8 +31,8 @@ Failures install(const AddonGroup& group, const Selection& ticks, const Location
         std::string source = join(where.packDirectory(), m.source);
         std::string target = join(where.gameDirectory(), m.target);
         if (Error error = files.copyFile(source, target))
-            failures.push_back({Failure::Action::Copy, std::move(source), std::move(target),
-                                std::move(*error)});
+            failures.push_back(
+                {Failure::Action::Copy, std::move(source), std::move(target), std::move(*error)});
     });
     return failures;
 }
@@ -44,8 +44,8 @@ Failures uninstall(const AddonGroup& group, const Selection& ticks, const Locati
         std::string probed = join(where.gameDirectory(), m.target);
         Existence existence = files.fileExists(probed);
         if (existence.error) {
-            failures.push_back({Failure::Action::Check, {}, std::move(probed),
-                                std::move(*existence.error)});
+            failures.push_back(
+                {Failure::Action::Check, {}, std::move(probed), std::move(*existence.error)});
             return;
         }
         if (!existence.exists)
