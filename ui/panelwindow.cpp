@@ -4,9 +4,16 @@
 
 #include <QCloseEvent>
 
+// The images are compiled into this library; a static library's resources must be registered
+// by hand, and at global scope.
+static void registerImages() {
+    Q_INIT_RESOURCE(assets);
+}
+
 namespace quelvara::ui {
 
 PanelWindow::PanelWindow(QSize clientSize, QWidget* parent) : QWidget(parent, Qt::Window) {
+    registerImages();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(clientSize);
     setWindowTitle(QString());

@@ -1,0 +1,19 @@
+// The program starts with its game-directory window; everything after that is the player's.
+
+#include "app/shell.h"
+#include "platform/posixfiles.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quelvara-addons"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvara"));
+    QApplication::setDesktopFileName(QStringLiteral("quelvara-addons"));
+
+    quelvara::platform::PosixFileServices files;
+    quelvara::app::Shell shell(quelvara::app::systemEnvironment(files));
+    shell.start();
+    return QApplication::exec();
+}

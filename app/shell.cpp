@@ -1,0 +1,57 @@
+#include "app/shell.h"
+
+#include "platform/process.h"
+#include "ui/frmintro.h"
+#include "ui/frmmain.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace quelvara::app {
+
+Environment systemEnvironment(addons::FileServices& files) {
+    // exit() rather than quit(): no window can turn it down.
+    return {platform::listDrives(platform::currentDriveSources()), platform::workingDirectory(),
+            [] { return platform::programDirectory(); }, &files, [] { QCoreApplication::exit(0); }};
+}
+
+Shell::Shell(Environment environment) : environment_(std::move(environment)) {
+    intro_ = std::make_unique<ui::frmintro>(environment_.drives, environment_.workingDirectory);
+    QObject::connect(intro_.get(), &ui::frmintro::nextRequested, [this] { goToSelection(); });
+    QObject::connect(intro_.get(), &ui::frmintro::endRequested, environment_.endProgram);
+}
+
+Shell::~Shell() = default;
+
+void Shell::start() {
+    intro_->show();
+}
+
+addons::Locations Shell::locations() const {
+    return {[this] { return intro_->txtpath->text().toStdString(); }, environment_.packDirectory};
+}
+
+// Hide first, then show: the game-directory window goes on existing, with its path field, but
+// is never shown again.
+void Shell::goToSelection() {
+    intro_->hide();
+    if (!main_) {
+        main_ = std::make_unique<ui::frmmain>(locations(), *environment_.files);
+        QObject::connect(main_.get(), &ui::frmmain::minimiseRequested, [this] { minimise(); });
+        QObject::connect(main_.get(), &ui::frmmain::endRequested, environment_.endProgram);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        main_->move(screen.x() + (screen.width() - main_->width()) / 2,
+                    screen.y() + (screen.height() - main_->height()) / 2);
+    }
+    main_->show();
+    main_->raise();
+    main_->activateWindow();
+}
+
+void Shell::minimise() {
+    main_->showMinimized();
+}
+
+} // namespace quelvara::app

@@ -1,0 +1,150 @@
+// The run of the program: which window shows when, how the player moves on, and how it ends.
+
+#include "app/shell.h"
+#include "ui/frmintro.h"
+#include "ui/frmmain.h"
+#include "ui/picturebox.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+using namespace quelvara;
+
+namespace {
+
+struct Recorder final : addons::FileServices {
+    std::vector<std::string> calls;
+    addons::Error copyFile(const std::string& s, const std::string& t) override {
+        calls.push_back("copy " + s + " -> " + t);
+        return std::nullopt;
+    }
+    addons::Existence fileExists(const std::string& p) override {
+        calls.push_back("exists " + p);
+        return {};
+    }
+    addons::Error deleteFile(const std::string& p) override {
+        calls.push_back("delete " + p);
+        return std::nullopt;
+    }
+};
+
+struct Run {
+    Recorder files;
+    int ends = 0;
+    std::unique_ptr<app::Shell> shell;
+    Run() {
+        app::Environment env;
+        env.drives = {{"/", "/"}};
+        env.workingDirectory = "/";
+        env.packDirectory = [] { return std::string("/pack"); };
+        env.files = &files;
+        env.endProgram = [this] { ++ends; };
+        shell = std::make_unique<app::Shell>(std::move(env));
+        shell->start();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell->intro()));
+    }
+    // The player's way on: the pointer lights the Next image, then a click on the lit one.
+    void next() {
+        auto& intro = shell->intro();
+        QTest::mouseMove(intro.picnextoff, QPoint(40, 40));
+        QTest::mouseMove(intro.picnextoff, QPoint(41, 41));
+        QVERIFY(intro.picnexton->isVisible());
+        QTest::mouseClick(intro.picnexton, Qt::LeftButton, {}, QPoint(40, 40));
+    }
+};
+
+template <typename T> T* child(QWidget* window, const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startShowsTheGameDirectoryWindowOnly() {
+        Run run;
+        auto& intro = run.shell->intro();
+        QVERIFY(intro.isVisible());
+        QCOMPARE(intro.geometry(), QRect(253, 252, 426, 284));
+        QVERIFY(intro.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(intro.txtpath->text(), QString("Your Subspace Path . ."));
+        QVERIFY(run.shell->selection() == nullptr);
+        QVERIFY(run.files.calls.empty());
+    }
+
+    void nextHidesThisWindowAndShowsTheSelectionCentred() {
+        Run run;
+        run.shell->intro().txtpath->setText("/games/ss");
+        run.next();
+        auto* main = run.shell->selection();
+        QVERIFY(main != nullptr);
+        QVERIFY(!run.shell->intro().isVisible());
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->size(), QSize(567, 566));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(qAbs(main->geometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(main->geometry().center().y() - screen.center().y()) <= 1);
+        QCOMPARE(run.shell->intro().txtpath->text(), QString("/games/ss"));
+    }
+
+    // Going on without touching anything makes the prompt the game directory, unchanged.
+    void thePromptReachesTheOperationsUnchanged() {
+        Run run;
+        run.next();
+        auto* main = run.shell->selection();
+        QTest::mouseClick(main->Check1[0], Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(child<QPushButton>(main, "cmdinstall"), Qt::LeftButton);
+        QCOMPARE(run.files.calls,
+                 std::vector<std::string>{
+                     "copy /pack\\queladdon\\Disp.bm2 -> Your Subspace Path . .\\disp.bm2"});
+    }
+
+    void minimiseKeepsTheTicks() {
+        Run run;
+        run.next();
+        auto* main = run.shell->selection();
+        auto* box = main->Check4[8];
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(main->Picture3, Qt::LeftButton);
+        QVERIFY(main->windowState() & Qt::WindowMinimized);
+        main->showNormal();
+        QVERIFY(box->isChecked());
+        QVERIFY(!run.shell->intro().isVisible());
+    }
+
+    void everyWayOutEndsTheProgram_data() {
+        QTest::addColumn<bool>("onSelection");
+        QTest::addColumn<bool>("byWindowSystem");
+        QTest::newRow("close image, game-directory window") << false << false;
+        QTest::newRow("close request, game-directory window") << false << true;
+        QTest::newRow("close image, selection window") << true << false;
+        QTest::newRow("close request, selection window") << true << true;
+    }
+    void everyWayOutEndsTheProgram() {
+        QFETCH(bool, onSelection);
+        QFETCH(bool, byWindowSystem);
+        Run run;
+        if (onSelection)
+            run.next();
+        ui::PanelWindow* window = onSelection
+                                      ? static_cast<ui::PanelWindow*>(run.shell->selection())
+                                      : &run.shell->intro();
+        ui::PictureBox* close =
+            onSelection ? run.shell->selection()->Picture2 : run.shell->intro().Picture2;
+        if (byWindowSystem)
+            window->close();
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(run.ends, 1);
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "test_shell.moc"
