@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 
 #include <QCloseEvent>
+#include <QFont>
 
 // The images are compiled into this library; a static library's resources must be registered
 // by hand, and at global scope.
@@ -10,10 +11,21 @@ static void registerImages() {
     Q_INIT_RESOURCE(assets);
 }
 
+namespace {
+// The prompt asks for the classic dialog face; where it is missing, a face of the same metrics
+// keeps the wrapped prompt inside its box.
+void substituteFonts() {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+}
+} // namespace
+
 namespace quelvara::ui {
 
 PanelWindow::PanelWindow(QSize clientSize, QWidget* parent) : QWidget(parent, Qt::Window) {
     registerImages();
+    substituteFonts();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(clientSize);
     setWindowTitle(QString());
