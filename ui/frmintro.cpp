@@ -77,7 +77,8 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
         Drive1->setCurrentDrive(static_cast<int>(*start));
         Dir1->setDrive(Drive1->drive());
     }
-    Dir1->setPath(workingDirectory);
+    if (Dir1->setPath(workingDirectory))
+        Drive1->rememberDirectory(Drive1->currentDrive(), Dir1->nativePath());
 
     picnextoff = named(new PictureBox(Picture1), "picnextoff");
     picnextoff->setImage(QPixmap(QStringLiteral(":/next-off.jpg")));

@@ -1,0 +1,238 @@
+// The game-directory window: its stored layout, the lit Next image, and how the drive list, the
+// directory list and the path field keep in step.
+
+#include "ui/dirlistbox.h"
+#include "ui/drivelistbox.h"
+#include "ui/frmintro.h"
+#include "ui/picturebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace quelvara;
+using ui::frmintro;
+
+namespace {
+
+// Three drives: two real directory trees and one that has gone away.
+struct Fixture {
+    QTemporaryDir tmp;
+    std::string a, b;
+    std::unique_ptr<frmintro> window;
+
+    Fixture() {
+        QDir root(tmp.path());
+        root.mkpath("a/SubSpace/Zones");
+        root.mkpath("b/Games");
+        a = (tmp.path() + "/a").toStdString();
+        b = (tmp.path() + "/b").toStdString();
+        std::vector<platform::Drive> drives = {
+            {"a:", a}, {"b:", b}, {"gone:", (tmp.path() + "/gone").toStdString()}};
+        window = std::make_unique<frmintro>(drives, a + "/SubSpace");
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    frmintro& w() { return *window; }
+    bool lit() const { return window->picnexton->isVisible() && !window->picnextoff->isVisible(); }
+    bool plain() const {
+        return !window->picnexton->isVisible() && window->picnextoff->isVisible();
+    }
+};
+
+QRect onWindow(QWidget* w, QWidget* window) {
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+// Points on the window, in px, that lie over one control only.
+const QPoint overPlainNext(319, 72);
+const QPoint overBackground(20, 150);
+const QPoint overDirList(200, 200);
+const QPoint overLabel(100, 60);
+const QPoint overDriveList(100, 108);
+const QPoint overPathField(200, 243);
+const QPoint overClose(415, 12);
+const QPoint overLitNextOnly(400, 100);
+const QPoint inStripA(234, 60);
+const QPoint inStripB(235, 61);
+
+// A move to a point the cursor already stands on is dropped; come from elsewhere first.
+void moveTo(QWidget* window, QPoint p) {
+    QTest::mouseMove(window, p + QPoint(0, 1));
+    QTest::mouseMove(window, p);
+}
+
+} // namespace
+
+using Points = QList<QPoint>;
+
+class FrmintroTest : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsStandWhereStored_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("Picture1") << "Picture1" << QRect(0, 0, 429, 287);
+        QTest::newRow("Drive1") << "Drive1" << QRect(58, 98, 161, 21);
+        QTest::newRow("Dir1") << "Dir1" << QRect(58, 122, 337, 111);
+        QTest::newRow("picnextoff") << "picnextoff" << QRect(234, 26, 171, 92);
+        QTest::newRow("picnexton") << "picnexton" << QRect(236, 26, 171, 92);
+        QTest::newRow("Picture2") << "Picture2" << QRect(405, 2, 20, 20);
+        QTest::newRow("txtpath") << "txtpath" << QRect(74, 234, 305, 19);
+        QTest::newRow("Label1") << "Label1" << QRect(54, 50, 174, 33);
+    }
+    void controlsStandWhereStored() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        Fixture f;
+        QCOMPARE(f.w().geometry(), QRect(253, 252, 426, 284));
+        auto* control = f.w().findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(onWindow(control, &f.w()), rect);
+    }
+
+    void looksAsStored() {
+        Fixture f;
+        QCOMPARE(f.w().windowTitle(), QString());
+        QVERIFY(f.w().windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(f.w().windowIcon().isNull() || f.w().windowIcon().availableSizes().isEmpty());
+        QCOMPARE(f.w().txtpath->text(), QString("Your Subspace Path . ."));
+        QCOMPARE(f.w().txtpath->palette().color(QPalette::Base), QColor("#400000"));
+        QCOMPARE(f.w().txtpath->palette().color(QPalette::Text), QColor("#E0E0E0"));
+        QCOMPARE(f.w().Label1->text(),
+                 QString("Where is the directory of Subspace on your cumputer?"));
+        QCOMPARE(f.w().Label1->palette().color(QPalette::WindowText), QColor("#FFFFFF"));
+        QCOMPARE(f.w().Dir1->palette().color(QPalette::Text), QColor("#C0C000"));
+        QCOMPARE(f.w().Drive1->palette().color(QPalette::Text), QColor("#C0C000"));
+        QCOMPARE(f.w().picnexton->cursor().shape(), Qt::CrossCursor);
+        QCOMPARE(f.w().Picture2->cursor().shape(), Qt::CrossCursor);
+        QCOMPARE(f.w().picnextoff->cursor().shape(), Qt::ArrowCursor);
+        // The prompt wraps inside its box without losing its last line.
+        const QFontMetrics m(f.w().Label1->font());
+        QVERIFY(
+            m.boundingRect(f.w().Label1->rect(), Qt::TextWordWrap, f.w().Label1->text()).height() <=
+            f.w().Label1->height());
+    }
+
+    void tabWalksTheStoredOrder() {
+        Fixture f;
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.w().Picture1));
+        const QList<QWidget*> order = {f.w().Drive1,   f.w().Dir1,    f.w().picnextoff,
+                                       f.w().Picture2, f.w().txtpath, f.w().Picture1};
+        for (QWidget* expected : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+    }
+
+    // Each row: where the pointer goes, in order, and whether the Next image is lit after.
+    void nextLightsUnderThePointer_data() {
+        QTest::addColumn<Points>("moves");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("start") << Points{} << false;
+        QTest::newRow("onto the plain image") << Points{overPlainNext} << true;
+        QTest::newRow("then the background") << Points{overPlainNext, overBackground} << false;
+        QTest::newRow("then the directory list") << Points{overPlainNext, overDirList} << false;
+        QTest::newRow("then the prompt") << Points{overPlainNext, overLabel} << false;
+        QTest::newRow("then the drive list") << Points{overPlainNext, overDriveList} << true;
+        QTest::newRow("then the path field") << Points{overPlainNext, overPathField} << true;
+        QTest::newRow("then the close image") << Points{overPlainNext, overClose} << true;
+        QTest::newRow("then the lit image itself")
+            << Points{overPlainNext, overLitNextOnly} << true;
+        QTest::newRow("background alone") << Points{overBackground, overDriveList} << false;
+        // The plain image's left 2 px are not under the lit one: there the state flips.
+        QTest::newRow("strip once") << Points{overPlainNext, inStripA} << false;
+        QTest::newRow("strip twice") << Points{overPlainNext, inStripA, inStripB} << true;
+    }
+    void nextLightsUnderThePointer() {
+        QFETCH(Points, moves);
+        QFETCH(bool, lit);
+        Fixture f;
+        moveTo(&f.w(), overBackground + QPoint(3, 3));
+        QVERIFY(f.plain());
+        for (const QPoint& p : moves)
+            QTest::mouseMove(&f.w(), p);
+        QVERIFY(lit ? f.lit() : f.plain());
+    }
+
+    void onlyTheLitImageLeadsOn() {
+        Fixture f;
+        QSignalSpy next(&f.w(), &frmintro::nextRequested);
+        QSignalSpy end(&f.w(), &frmintro::endRequested);
+        QTest::mouseClick(f.w().picnextoff, Qt::LeftButton, {}, QPoint(80, 40));
+        QTest::keyClick(&f.w(), Qt::Key_Return);
+        QCOMPARE(next.count(), 0);
+        moveTo(&f.w(), overPlainNext);
+        QTest::mouseClick(f.w().picnexton, Qt::LeftButton, {}, QPoint(80, 40));
+        QCOMPARE(next.count(), 1);
+        QCOMPARE(end.count(), 0);
+        QTest::mouseClick(f.w().Picture2, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(end.count(), 1);
+    }
+
+    // The lists start on the working directory; that start does not reach the path field.
+    void startsOnTheWorkingDirectoryWithThePromptInTheField() {
+        Fixture f;
+        QCOMPARE(f.w().Dir1->nativePath(), f.a + "/SubSpace");
+        QCOMPARE(f.w().Drive1->currentDrive(), 0);
+        QCOMPARE(f.w().txtpath->text(), QString("Your Subspace Path . ."));
+    }
+
+    // One step: the drive list's change opens the drive in the directory list, whose change
+    // fills the path field; the top of a drive ends in a separator, nothing else does.
+    void aNewDriveFillsBothListsAndTheField() {
+        Fixture f;
+        f.w().Drive1->setFocus();
+        QTest::keyClick(f.w().Drive1, Qt::Key_Down);
+        QCOMPARE(f.w().Drive1->currentDrive(), 1);
+        QCOMPARE(f.w().Dir1->nativePath(), f.b + "/");
+        QCOMPARE(f.w().txtpath->text(), QString::fromStdString(f.b + "/"));
+        f.w().Dir1->setPath(f.b + "/Games");
+        QCOMPARE(f.w().txtpath->text(), QString::fromStdString(f.b + "/Games"));
+        // Back to the first drive: it opens where it was left, the working directory.
+        QTest::keyClick(f.w().Drive1, Qt::Key_Up);
+        QCOMPARE(f.w().txtpath->text(), QString::fromStdString(f.a + "/SubSpace"));
+    }
+
+    void typedTextStaysUntilTheDirectoryChanges() {
+        Fixture f;
+        f.w().txtpath->selectAll();
+        QTest::keyClicks(f.w().txtpath, "C:\\Games\\SubSpace");
+        QCOMPARE(f.w().txtpath->text(), QString("C:\\Games\\SubSpace"));
+        moveTo(&f.w(), overPlainNext);
+        QCOMPARE(f.w().txtpath->text(), QString("C:\\Games\\SubSpace"));
+        f.w().Dir1->setPath(f.a + "/SubSpace/Zones");
+        QCOMPARE(f.w().txtpath->text(), QString::fromStdString(f.a + "/SubSpace/Zones"));
+    }
+
+    // A drive that cannot be opened: both lists stay as they were, the field too, and the
+    // player is told once.
+    void aDriveThatCannotBeOpenedChangesNothing() {
+        Fixture f;
+        f.w().Dir1->setPath(f.a + "/SubSpace/Zones");
+        const QString before = f.w().txtpath->text();
+        QString told;
+        QTimer::singleShot(0, [&told] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        f.w().Drive1->setFocus();
+        QTest::keyClick(f.w().Drive1, Qt::Key_End);
+        QVERIFY(told.contains("gone:"));
+        QCOMPARE(f.w().Drive1->currentDrive(), 0);
+        QCOMPARE(f.w().Drive1->currentIndex(), 0);
+        QCOMPARE(f.w().Dir1->nativePath(), f.a + "/SubSpace/Zones");
+        QCOMPARE(f.w().txtpath->text(), before);
+    }
+};
+
+QTEST_MAIN(FrmintroTest)
+#include "test_frmintro.moc"
