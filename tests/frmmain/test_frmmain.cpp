@@ -1,0 +1,801 @@
+// The add-on selection window, driven through its real controls: which files each button
+// touches, what the ticks do, the keyboard, the failure message and the stored layout.
+
+#include "addons/catalogue.h"
+#include "addons/operations.h"
+#include "ui/frmmain.h"
+#include "ui/picturebox.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace quelvara;
+using addons::GroupId;
+
+Q_DECLARE_METATYPE(GroupId)
+
+namespace {
+
+const std::string gameDirectory = "C:\\Games\\SubSpace";
+const std::string packDirectory = "D:\\Quelvara";
+
+// Records every file service call in order. Every game file exists; the paths in `failing`
+// fail, with a reason the player should see.
+class RecordingFiles final : public addons::FileServices {
+public:
+    QStringList copied; // targets
+    QStringList deleted;
+    std::set<std::string> failing;
+
+    addons::Error copyFile(const std::string&, const std::string& target) override {
+        copied << QString::fromStdString(target);
+        return fails(target);
+    }
+    addons::Existence fileExists(const std::string&) override { return {true, {}}; }
+    addons::Error deleteFile(const std::string& path) override {
+        deleted << QString::fromStdString(path);
+        return fails(path);
+    }
+
+private:
+    addons::Error fails(const std::string& path) const {
+        if (failing.contains(path))
+            return "the file is in use by another program";
+        return {};
+    }
+};
+
+QString text(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString gamePath(std::string_view target) {
+    return text(gameDirectory) + text(target);
+}
+
+// The game paths a group's buttons touch when every one of its options is ticked.
+QStringList allGamePaths(GroupId id) {
+    QStringList paths;
+    for (const addons::FileMapping& mapping : addons::groupFiles(id))
+        paths << gamePath(mapping.target);
+    return paths;
+}
+
+QStringList optionGamePaths(GroupId id, std::size_t index) {
+    QStringList paths;
+    for (const addons::FileMapping& mapping : addons::group(id).options[index].files)
+        paths << gamePath(mapping.target);
+    return paths;
+}
+
+// The window over a recording fake, shown on the screen as the shell shows it.
+struct Fixture {
+    RecordingFiles files;
+    ui::frmmain window{{[] { return gameDirectory; }, [] { return packDirectory; }}, files};
+
+    Fixture() { window.show(); }
+
+    QCheckBox* box(const QString& array, int index) const {
+        for (QCheckBox* box : window.findChildren<QCheckBox*>(array))
+            if (box->property("index") == QVariant(index))
+                return box;
+        return nullptr;
+    }
+    QWidget* control(const QString& name, int index = -1) const {
+        if (index >= 0)
+            return box(name, index);
+        return window.findChild<QWidget*>(name);
+    }
+    QList<QCheckBox*> allBoxes() const {
+        QList<QCheckBox*> boxes;
+        for (const addons::AddonGroup& group : addons::catalogue)
+            for (std::size_t i = 0; i < group.options.size(); ++i)
+                boxes << box(QString::fromLatin1(group.checkArray), static_cast<int>(i));
+        return boxes;
+    }
+    QList<Qt::CheckState> ticks() const {
+        QList<Qt::CheckState> states;
+        for (QCheckBox* b : allBoxes())
+            states << b->checkState();
+        return states;
+    }
+    void tickGroup(GroupId id) const {
+        const addons::AddonGroup& group = addons::group(id);
+        for (std::size_t i = 0; i < group.options.size(); ++i)
+            clickCaption(box(QString::fromLatin1(group.checkArray), static_cast<int>(i)));
+    }
+
+    // A click on the caption text, where the player would click to toggle the box.
+    static void clickCaption(QCheckBox* box) {
+        QVERIFY(box);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect contents =
+            box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(contents.left() + 3, box->height() / 2));
+    }
+};
+
+// Closes every message box that opens while it lives, and keeps what each one said.
+class MessageCatcher {
+public:
+    struct Seen {
+        QString text;
+        QString listing;  // the list of failures, one a line
+        bool listInPlace; // shown, inside the box, clear of its buttons
+        QMessageBox::Icon icon;
+        QWidget* parent;
+        QSize size;
+    };
+    QList<Seen> seen;
+
+    MessageCatcher() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            Seen message{box->text(),
+                         {},
+                         false,
+                         box->icon(),
+                         box->parentWidget(),
+                         box->frameGeometry().size()};
+            if (auto* list = box->findChild<QPlainTextEdit*>()) {
+                message.listing = list->toPlainText();
+                const QRect at = list->geometry();
+                auto* buttons = box->findChild<QDialogButtonBox*>();
+                message.listInPlace = list->isVisible() && box->rect().contains(at) && buttons &&
+                                      !buttons->geometry().intersects(at);
+            }
+            seen.push_back(message);
+            box->done(QMessageBox::Ok);
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+// What a player could see change on the window: every control's place, texts, state.
+QStringList look(const ui::frmmain& window) {
+    QStringList lines;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text() + QString::number(b->isChecked());
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            text = g->title();
+        const QRect r = w->geometry();
+        lines << QStringLiteral("%1 %2 %3,%4 %5x%6 %7%8 %9")
+                     .arg(w->objectName(), w->property("index").toString())
+                     .arg(r.x())
+                     .arg(r.y())
+                     .arg(r.width())
+                     .arg(r.height())
+                     .arg(int(w->isEnabled()))
+                     .arg(int(w->isVisible()))
+                     .arg(text);
+    }
+    lines << QStringLiteral("window %1 %2")
+                 .arg(int(window.isVisible()))
+                 .arg(int(window.isMinimized()));
+    return lines;
+}
+
+} // namespace
+
+class FrmmainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsAsStored();
+    void buttonsTouchOnlyTheirGroup_data();
+    void buttonsTouchOnlyTheirGroup();
+    void greyedCountsAsUnticked_data();
+    void greyedCountsAsUnticked();
+    void previewClickLeavesItsBox_data();
+    void previewClickLeavesItsBox();
+    void namesakeOptionsAreSeparate_data();
+    void namesakeOptionsAreSeparate();
+    void cornerImages_data();
+    void cornerImages();
+    void tabWalksTheStoredOrder();
+    void spaceTogglesOrPresses_data();
+    void spaceTogglesOrPresses();
+    void noKeyPressesAnUnfocusedButton_data();
+    void noKeyPressesAnUnfocusedButton();
+    void failuresReachThePlayerInOneMessage_data();
+    void failuresReachThePlayerInOneMessage();
+    void layoutAsStored_data();
+    void layoutAsStored();
+};
+
+void FrmmainTest::startsAsStored() {
+    Fixture f;
+    ui::frmmain& w = f.window;
+
+    QCOMPARE(w.size(), QSize(567, 566));
+    QVERIFY(w.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(w.windowTitle(), QString());
+    QVERIFY(!w.windowIcon().isNull());
+
+    // The members are the named controls, so the shell and the tests see the same window.
+    const std::pair<QWidget*, const char*> members[] = {
+        {w.Picture1, "Picture1"},
+        {w.Picture2, "Picture2"},
+        {w.Picture3, "Picture3"},
+        {w.Picture4, "Picture4"},
+        {w.Picture5, "Picture5"},
+        {w.Picture6, "Picture6"},
+        {w.Picture7, "Picture7"},
+        {w.Frame1, "Frame1"},
+        {w.Frame2, "Frame2"},
+        {w.Frame3, "Frame3"},
+        {w.Frame4, "Frame4"},
+        {w.cmdinstall, "cmdinstall"},
+        {w.Command1, "Command1"},
+        {w.cmdinstallbanner, "cmdinstallbanner"},
+        {w.cmduninstallbanner, "cmduninstallbanner"},
+        {w.Command2, "Command2"},
+        {w.Command3, "Command3"},
+        {w.Command5, "Command5"},
+        {w.Command4, "Command4"},
+    };
+    for (const auto& [member, name] : members) {
+        QVERIFY2(member, name);
+        QCOMPARE(member->objectName(), QString::fromLatin1(name));
+    }
+    const std::pair<const std::vector<QCheckBox*>*, const char*> arrays[] = {
+        {&w.Check1, "Check1"}, {&w.Check2, "Check2"}, {&w.Check3, "Check3"}, {&w.Check4, "Check4"}};
+    for (const auto& [array, name] : arrays)
+        for (std::size_t i = 0; i < array->size(); ++i)
+            QCOMPARE((*array)[i], f.box(QString::fromLatin1(name), static_cast<int>(i)));
+    QCOMPARE(w.Check1.size(), std::size_t{8});
+    QCOMPARE(w.Check2.size(), std::size_t{4});
+    QCOMPARE(w.Check3.size(), std::size_t{6});
+    QCOMPARE(w.Check4.size(), std::size_t{12});
+
+    for (QCheckBox* box : f.allBoxes()) {
+        QVERIFY(box);
+        QCOMPARE(box->checkState(), Qt::Unchecked);
+    }
+    for (QPushButton* button : w.findChildren<QPushButton*>()) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+        QVERIFY(control->isEnabled());
+        QVERIFY(control->isVisible());
+    }
+}
+
+void FrmmainTest::buttonsTouchOnlyTheirGroup_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<GroupId>("group");
+    QTest::addColumn<bool>("install");
+    QTest::addColumn<bool>("ownTicked");
+
+    const struct {
+        const char* button;
+        GroupId group;
+        bool install;
+    } buttons[] = {
+        {"cmdinstall", GroupId::SquadAddons, true},
+        {"Command1", GroupId::SquadAddons, false},
+        {"cmdinstallbanner", GroupId::SquadBanners, true},
+        {"cmduninstallbanner", GroupId::SquadBanners, false},
+        {"Command2", GroupId::ThemedGraphics, true},
+        {"Command3", GroupId::ThemedGraphics, false},
+        {"Command5", GroupId::ThemedSounds, true},
+        {"Command4", GroupId::ThemedSounds, false},
+    };
+    for (const auto& b : buttons) {
+        QTest::addRow("%s, every group ticked", b.button)
+            << QString::fromLatin1(b.button) << b.group << b.install << true;
+        QTest::addRow("%s, only the other groups ticked", b.button)
+            << QString::fromLatin1(b.button) << b.group << b.install << false;
+    }
+}
+
+void FrmmainTest::buttonsTouchOnlyTheirGroup() {
+    QFETCH(QString, button);
+    QFETCH(GroupId, group);
+    QFETCH(bool, install);
+    QFETCH(bool, ownTicked);
+
+    Fixture f;
+    for (const addons::AddonGroup& g : addons::catalogue)
+        if (g.id != group || ownTicked)
+            f.tickGroup(g.id);
+    const QList<Qt::CheckState> ticksBefore = f.ticks();
+
+    MessageCatcher messages;
+    QTest::mouseClick(f.control(button), Qt::LeftButton);
+
+    const QStringList expected = ownTicked ? allGamePaths(group) : QStringList{};
+    QCOMPARE(f.files.copied, install ? expected : QStringList{});
+    QCOMPARE(f.files.deleted, install ? QStringList{} : expected);
+    QCOMPARE(f.ticks(), ticksBefore);
+    QCOMPARE(messages.seen.size(), 0);
+
+    // The same selection again, with the other button of the pair: the ticks were kept.
+    QPushButton* other = nullptr;
+    const addons::AddonGroup& g = addons::group(group);
+    other = f.window.findChild<QPushButton*>(
+        QString::fromLatin1(install ? g.uninstallButton : g.installButton));
+    f.files.copied.clear();
+    f.files.deleted.clear();
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(f.files.copied, install ? QStringList{} : expected);
+    QCOMPARE(f.files.deleted, install ? expected : QStringList{});
+    QCOMPARE(f.ticks(), ticksBefore);
+}
+
+void FrmmainTest::greyedCountsAsUnticked_data() {
+    QTest::addColumn<bool>("install");
+    QTest::newRow("Install") << true;
+    QTest::newRow("UnInstall") << false;
+}
+
+// Nothing on the window greys a box, but a greyed box must not be taken for a ticked one.
+void FrmmainTest::greyedCountsAsUnticked() {
+    QFETCH(bool, install);
+    Fixture f;
+    f.window.Check4[0]->setCheckState(Qt::PartiallyChecked);
+    Fixture::clickCaption(f.window.Check4[1]);
+    f.window.Check4[2]->setCheckState(Qt::PartiallyChecked);
+
+    QTest::mouseClick(install ? f.window.Command5 : f.window.Command4, Qt::LeftButton);
+
+    const auto expected = optionGamePaths(GroupId::ThemedSounds, 1);
+    QCOMPARE(install ? f.files.copied : f.files.deleted, expected);
+    QCOMPARE(f.window.Check4[0]->checkState(), Qt::PartiallyChecked);
+    QCOMPARE(f.window.Check4[1]->checkState(), Qt::Checked);
+    QCOMPARE(f.window.Check4[2]->checkState(), Qt::PartiallyChecked);
+}
+
+void FrmmainTest::previewClickLeavesItsBox_data() {
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("ticked");
+    for (bool ticked : {false, true}) {
+        const char* state = ticked ? "ticked" : "unticked";
+        QTest::addRow("Picture4, %s", state) << "Picture4" << 0 << ticked;
+        QTest::addRow("Picture5, %s", state) << "Picture5" << 1 << ticked;
+        QTest::addRow("Picture6, %s", state) << "Picture6" << 2 << ticked;
+        QTest::addRow("Picture7, %s", state) << "Picture7" << 3 << ticked;
+    }
+}
+
+void FrmmainTest::previewClickLeavesItsBox() {
+    QFETCH(QString, preview);
+    QFETCH(int, index);
+    QFETCH(bool, ticked);
+
+    Fixture f;
+    QCheckBox* box = f.box("Check2", index);
+    auto* picture = f.window.findChild<ui::PictureBox*>(preview);
+    QVERIFY(picture);
+    QVERIFY(box->geometry().contains(picture->geometry()));
+    if (ticked)
+        Fixture::clickCaption(box);
+
+    for (const QPoint at : {picture->rect().center(), QPoint(0, 0),
+                            QPoint(picture->width() - 1, picture->height() - 1)}) {
+        QTest::mouseClick(picture, Qt::LeftButton, {}, at);
+        QCOMPARE(box->isChecked(), ticked);
+        // Sent to the window as the pointer would be, not to the preview itself.
+        const QPoint inWindow = picture->mapTo(&f.window, at);
+        QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, inWindow);
+        QCOMPARE(box->isChecked(), ticked);
+    }
+
+    Fixture::clickCaption(box);
+    QCOMPARE(box->isChecked(), !ticked);
+    QVERIFY(f.files.copied.isEmpty() && f.files.deleted.isEmpty());
+}
+
+void FrmmainTest::namesakeOptionsAreSeparate_data() {
+    QTest::addColumn<QString>("array");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("install");
+    QTest::addColumn<QString>("twinArray");
+    QTest::addColumn<int>("twinIndex");
+    QTest::addColumn<QString>("twinInstall");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("squad Prizes") << "Check1" << 4 << "cmdinstall"
+                                  << "Check3" << 3 << "Command2"
+                                  << "\\prizes.bm2";
+    QTest::newRow("graphics Prizes") << "Check3" << 3 << "Command2"
+                                     << "Check1" << 4 << "cmdinstall"
+                                     << "\\Prizes.bm2";
+    QTest::newRow("squad crown") << "Check1" << 7 << "cmdinstall"
+                                 << "Check3" << 2 << "Command2"
+                                 << "\\ssshield.bm2";
+    QTest::newRow("graphics crown") << "Check3" << 2 << "Command2"
+                                    << "Check1" << 7 << "cmdinstall"
+                                    << "\\Ssshield.bm2";
+}
+
+void FrmmainTest::namesakeOptionsAreSeparate() {
+    QFETCH(QString, array);
+    QFETCH(int, index);
+    QFETCH(QString, install);
+    QFETCH(QString, twinArray);
+    QFETCH(int, twinIndex);
+    QFETCH(QString, twinInstall);
+    QFETCH(QString, target);
+
+    Fixture f;
+    Fixture::clickCaption(f.box(array, index));
+    QVERIFY(f.box(array, index)->isChecked());
+    QVERIFY(!f.box(twinArray, twinIndex)->isChecked());
+
+    QTest::mouseClick(f.control(twinInstall), Qt::LeftButton);
+    QVERIFY(f.files.copied.isEmpty());
+    QTest::mouseClick(f.control(install), Qt::LeftButton);
+    QCOMPARE(f.files.copied, QStringList{text(gameDirectory) + target});
+}
+
+void FrmmainTest::cornerImages_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("minimise");
+    QTest::addColumn<int>("end");
+    QTest::newRow("minimise image") << "Picture3" << 1 << 0;
+    QTest::newRow("close image") << "Picture2" << 0 << 1;
+    QTest::newRow("background") << "Picture1" << 0 << 0;
+    QTest::newRow("frame") << "Frame3" << 0 << 0;
+    QTest::newRow("banner preview") << "Picture6" << 0 << 0;
+}
+
+void FrmmainTest::cornerImages() {
+    QFETCH(QString, control);
+    QFETCH(int, minimise);
+    QFETCH(int, end);
+
+    Fixture f;
+    f.tickGroup(GroupId::ThemedGraphics);
+    const QStringList before = look(f.window);
+    QSignalSpy minimised(&f.window, &ui::frmmain::minimiseRequested);
+    QSignalSpy ended(&f.window, &ui::frmmain::endRequested);
+
+    QWidget* target = f.control(control);
+    // A corner of the control: inside it, clear of anything it holds.
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(1, target->height() - 2));
+
+    QCOMPARE(minimised.size(), minimise);
+    QCOMPARE(ended.size(), end);
+    QVERIFY(f.files.copied.isEmpty() && f.files.deleted.isEmpty());
+    QCOMPARE(look(f.window), before); // the shell, not the window, minimises and ends
+}
+
+void FrmmainTest::tabWalksTheStoredOrder() {
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+
+    const std::pair<const char*, int> order[] = {
+        {"Picture1", -1},
+        {"Picture2", -1},
+        {"Picture3", -1},
+        {"Command1", -1},
+        {"Check1", 0},
+        {"cmdinstall", -1},
+        {"Check1", 1},
+        {"Check1", 2},
+        {"Check1", 3},
+        {"Check1", 4},
+        {"Check1", 5},
+        {"Check1", 6},
+        {"Check1", 7},
+        {"Check2", 0},
+        {"Check2", 1},
+        {"Check2", 2},
+        {"Check2", 3},
+        {"cmdinstallbanner", -1},
+        {"cmduninstallbanner", -1},
+        {"Picture4", -1},
+        {"Picture5", -1},
+        {"Picture6", -1},
+        {"Picture7", -1},
+        {"Check3", 0},
+        {"Check3", 1},
+        {"Check3", 2},
+        {"Command2", -1},
+        {"Command3", -1},
+        {"Check3", 3},
+        {"Check3", 4},
+        {"Check3", 5},
+        {"Command4", -1},
+        {"Command5", -1},
+        {"Check4", 0},
+        {"Check4", 1},
+        {"Check4", 2},
+        {"Check4", 3},
+        {"Check4", 4},
+        {"Check4", 5},
+        {"Check4", 6},
+        {"Check4", 7},
+        {"Check4", 8},
+        {"Check4", 9},
+        {"Check4", 10},
+        {"Check4", 11},
+        {"Picture1", -1}, // and round again
+    };
+
+    f.window.Picture1->setFocus(Qt::OtherFocusReason);
+    for (const auto& [name, index] : order) {
+        QWidget* expected = f.control(QString::fromLatin1(name), index);
+        QVERIFY(expected);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused == expected,
+                 qPrintable(QStringLiteral("expected %1 %2, focus on %3 %4")
+                                .arg(QString::fromLatin1(name))
+                                .arg(index)
+                                .arg(focused ? focused->objectName() : QStringLiteral("none"))
+                                .arg(focused ? focused->property("index").toInt() : -1)));
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+}
+
+void FrmmainTest::spaceTogglesOrPresses_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("tickedBefore");
+    QTest::addColumn<bool>("tickedAfter");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<bool>("deletes");
+
+    QTest::newRow("unticked box") << "Check4" << 8 << false << true << false << false;
+    QTest::newRow("ticked box") << "Check4" << 8 << true << false << false << false;
+    QTest::newRow("Install button") << "Command5" << -1 << true << true << true << false;
+    QTest::newRow("UnInstall button") << "Command4" << -1 << true << true << false << true;
+    QTest::newRow("close image") << "Picture2" << -1 << true << true << false << false;
+}
+
+void FrmmainTest::spaceTogglesOrPresses() {
+    QFETCH(QString, focus);
+    QFETCH(int, index);
+    QFETCH(bool, tickedBefore);
+    QFETCH(bool, tickedAfter);
+    QFETCH(bool, copies);
+    QFETCH(bool, deletes);
+
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QCheckBox* walls = f.window.Check4[8];
+    if (tickedBefore)
+        Fixture::clickCaption(walls);
+    QSignalSpy ended(&f.window, &ui::frmmain::endRequested);
+
+    QWidget* target = f.control(focus, index);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Space);
+
+    QCOMPARE(walls->isChecked(), tickedAfter);
+    const auto wallFile = optionGamePaths(GroupId::ThemedSounds, 8);
+    QCOMPARE(f.files.copied, copies ? wallFile : QStringList{});
+    QCOMPARE(f.files.deleted, deletes ? wallFile : QStringList{});
+    QCOMPARE(ended.size(), 0);
+}
+
+void FrmmainTest::noKeyPressesAnUnfocusedButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("key");
+    const std::pair<const char*, int> keys[] = {
+        {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}, {"Escape", Qt::Key_Escape}};
+    for (const auto& [keyName, key] : keys) {
+        QTest::addRow("%s on a check box", keyName) << "Check1" << 0 << key;
+        QTest::addRow("%s on the background", keyName) << "Picture1" << -1 << key;
+        QTest::addRow("%s on a preview", keyName) << "Picture7" << -1 << key;
+    }
+}
+
+void FrmmainTest::noKeyPressesAnUnfocusedButton() {
+    QFETCH(QString, focus);
+    QFETCH(int, index);
+    QFETCH(int, key);
+
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    for (const addons::AddonGroup& g : addons::catalogue)
+        f.tickGroup(g.id);
+    const QStringList before = look(f.window);
+    QSignalSpy ended(&f.window, &ui::frmmain::endRequested);
+    QSignalSpy minimised(&f.window, &ui::frmmain::minimiseRequested);
+
+    QWidget* target = f.control(focus, index);
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+
+    QVERIFY(f.files.copied.isEmpty());
+    QVERIFY(f.files.deleted.isEmpty());
+    QCOMPARE(ended.size(), 0);
+    QCOMPARE(minimised.size(), 0);
+    QCOMPARE(look(f.window), before);
+}
+
+void FrmmainTest::failuresReachThePlayerInOneMessage_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<GroupId>("group");
+    QTest::addColumn<QStringList>("failing");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("one banner copy")
+        << "cmdinstallbanner" << GroupId::SquadBanners << QStringList{"\\Q_Cadet.bmp"}
+        << "1 of the files could not be installed:";
+    QTest::newRow("three graphics copies")
+        << "Command2" << GroupId::ThemedGraphics
+        << QStringList{"\\JVROLL.bm2", "\\Trail.bm2", "\\Hlthbar.bm2"}
+        << "3 of the files could not be installed:";
+    QStringList sounds;
+    for (const addons::FileMapping& m : addons::groupFiles(GroupId::ThemedSounds))
+        sounds << text(m.target);
+    QTest::newRow("every sound copy") << "Command5" << GroupId::ThemedSounds << sounds
+                                      << "26 of the files could not be installed:";
+    QTest::newRow("one squad delete")
+        << "Command1" << GroupId::SquadAddons << QStringList{"\\ssshield.bm2"}
+        << "1 of the files could not be uninstalled:";
+}
+
+void FrmmainTest::failuresReachThePlayerInOneMessage() {
+    QFETCH(QString, button);
+    QFETCH(GroupId, group);
+    QFETCH(QStringList, failing);
+    QFETCH(QString, summary);
+
+    Fixture f;
+    for (const QString& name : failing)
+        f.files.failing.insert(gameDirectory + name.toStdString());
+    for (const addons::AddonGroup& g : addons::catalogue)
+        f.tickGroup(g.id);
+    const QStringList before = look(f.window);
+
+    MessageCatcher messages;
+    QTest::mouseClick(f.control(button), Qt::LeftButton);
+
+    QCOMPARE(messages.seen.size(), 1);
+    const MessageCatcher::Seen& message = messages.seen.front();
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    QCOMPARE(message.parent, &f.window);
+    QCOMPARE(message.text, summary);
+    // Every failing file, with its reason, can be read in the one list.
+    QVERIFY(message.listInPlace);
+    QCOMPARE(message.listing.split(QLatin1Char('\n')).size(), failing.size());
+    for (const QString& name : failing) {
+        const QString line = text(gameDirectory) + name + QStringLiteral(": ") +
+                             QStringLiteral("the file is in use by another program");
+        QVERIFY2(message.listing.contains(line), qPrintable(line));
+    }
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY(message.size.height() <= screen.height() && message.size.width() <= screen.width());
+
+    // The rest of the group was still handled, and the window shows nothing new.
+    const auto& handled = f.files.copied.isEmpty() ? f.files.deleted : f.files.copied;
+    QCOMPARE(handled, allGamePaths(group));
+    QCOMPARE(look(f.window), before);
+}
+
+void FrmmainTest::layoutAsStored_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("twips"); // left, top, width, height as stored
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("pointer");
+
+    const int arrow = Qt::ArrowCursor;
+    const int cross = Qt::CrossCursor;
+    auto row = [](const char* name, int index, const char* container, QRect twips,
+                  const char* caption, int pointer) {
+        const QString label =
+            index < 0 ? QString::fromLatin1(name) : QStringLiteral("%1(%2)").arg(name).arg(index);
+        QTest::newRow(qPrintable(label))
+            << QString::fromLatin1(name) << index << QString::fromLatin1(container) << twips
+            << QString::fromUtf8(caption) << pointer;
+    };
+
+    row("Picture1", -1, "frmmain", {0, 0, 8505, 8505}, "", arrow);
+    row("Picture3", -1, "Picture1", {7215, 120, 300, 300}, "", cross);
+    row("Picture2", -1, "Picture1", {7605, 120, 300, 300}, "", cross);
+
+    row("Frame2", -1, "Picture1", {975, 1650, 6645, 1095}, "-|[ QuELvarA Banners ]|-", arrow);
+    row("Frame4", -1, "Picture1", {975, 2850, 6645, 1515}, "-|[ Star Wars SOUND ]|-", arrow);
+    row("Frame3", -1, "Picture1", {975, 4500, 6645, 1365}, "-|[ Star Wars GRAPHIX ]|-", arrow);
+    row("Frame1", -1, "Picture1", {975, 6000, 6645, 1455}, "-|[ QuELvarA Addons ]|-", arrow);
+
+    row("Check2", 0, "Frame2", {390, 360, 1770, 255}, "Official Banner", arrow);
+    row("Check2", 1, "Frame2", {390, 600, 1965, 255}, "Cadet Banner", arrow);
+    row("Check2", 2, "Frame2", {2730, 360, 1770, 255}, "Turret Banner -I-", arrow);
+    row("Check2", 3, "Frame2", {2730, 600, 1770, 255}, "Turrer Banner -II-", arrow);
+    row("Picture4", -1, "Frame2", {1950, 415, 180, 120}, "", arrow);
+    row("Picture5", -1, "Frame2", {1950, 650, 180, 120}, "", arrow);
+    row("Picture6", -1, "Frame2", {4290, 450, 180, 120}, "", arrow);
+    row("Picture7", -1, "Frame2", {4290, 600, 180, 120}, "", arrow);
+    row("cmdinstallbanner", -1, "Frame2", {4875, 240, 1380, 375}, "Q[  Install  ]Q", cross);
+    row("cmduninstallbanner", -1, "Frame2", {4875, 600, 1380, 375}, "Q[  UnInstall  ]Q", cross);
+
+    row("Check4", 0, "Frame4", {390, 300, 990, 195}, "Bombs", arrow);
+    row("Check4", 1, "Frame4", {390, 600, 990, 195}, "Guns", arrow);
+    row("Check4", 2, "Frame4", {390, 900, 1185, 195}, "Explosions", arrow);
+    row("Check4", 3, "Frame4", {390, 1200, 1185, 195}, "Mines", arrow);
+    row("Check4", 4, "Frame4", {1950, 300, 990, 195}, "Portals", arrow);
+    row("Check4", 5, "Frame4", {1950, 600, 990, 195}, "Repels", arrow);
+    row("Check4", 6, "Frame4", {1950, 900, 990, 195}, "Warps", arrow);
+    row("Check4", 7, "Frame4", {1950, 1200, 990, 195}, "Rockets", arrow);
+    row("Check4", 8, "Frame4", {3510, 300, 990, 195}, "Walls ", arrow);
+    row("Check4", 9, "Frame4", {3510, 600, 990, 195}, "Alarm", arrow);
+    row("Check4", 10, "Frame4", {3510, 900, 1185, 195}, "EMP Bombs", arrow);
+    row("Check4", 11, "Frame4", {3510, 1200, 795, 195}, "Thrust", arrow);
+    row("Command5", -1, "Frame4", {4875, 450, 1380, 375}, "Q[  Install  ]Q", cross);
+    row("Command4", -1, "Frame4", {4875, 900, 1380, 375}, "Q[  UnInstall  ]Q", cross);
+
+    row("Check3", 0, "Frame3", {390, 450, 1575, 195}, "Star Wars Ships", arrow);
+    row("Check3", 1, "Frame3", {390, 750, 1575, 195}, "Bullet trails", arrow);
+    row("Check3", 2, "Frame3", {390, 1050, 1575, 195}, "Most Point Crown", arrow);
+    row("Check3", 3, "Frame3", {2730, 450, 1575, 195}, "Prizes", arrow);
+    row("Check3", 4, "Frame3", {2730, 750, 1575, 195}, "Energy Font", arrow);
+    row("Check3", 5, "Frame3", {2730, 1050, 1575, 195}, "Health Bar", arrow);
+    row("Command2", -1, "Frame3", {4875, 300, 1380, 375}, "Q[  Install  ]Q", cross);
+    row("Command3", -1, "Frame3", {4875, 750, 1380, 375}, "Q[  UnInstall  ]Q", cross);
+
+    row("Check1", 0, "Frame1", {390, 360, 1770, 255}, "Upper-Right Display", arrow);
+    row("Check1", 1, "Frame1", {390, 600, 1770, 255}, "Quelvara Flags", arrow);
+    row("Check1", 2, "Frame1", {390, 840, 1770, 255}, "Quelvara Healthbar", arrow);
+    row("Check1", 3, "Frame1", {390, 1050, 2160, 255}, "Icons (Portal, bullets etc.)", arrow);
+    row("Check1", 4, "Frame1", {2730, 360, 1770, 255}, "Prizes", arrow);
+    row("Check1", 5, "Frame1", {2730, 600, 1770, 255}, "Repeller", arrow);
+    row("Check1", 6, "Frame1", {2730, 840, 1770, 255}, "Rocket", arrow);
+    row("Check1", 7, "Frame1", {2730, 1050, 1965, 255}, "Most Points Crown", arrow);
+    row("cmdinstall", -1, "Frame1", {4875, 360, 1380, 375}, "Q[  Install  ]Q", cross);
+    row("Command1", -1, "Frame1", {4875, 840, 1380, 375}, "Q[  UnInstall  ]Q", cross);
+}
+
+void FrmmainTest::layoutAsStored() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QString, container);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+    QFETCH(int, pointer);
+
+    Fixture f;
+    QWidget* control = f.control(name, index);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    const ui::TwipRect stored{twips.x(), twips.y(), twips.width(), twips.height()};
+    QCOMPARE(control->geometry(), stored.pixels());
+    QCOMPARE(control->cursor().shape(), static_cast<Qt::CursorShape>(pointer));
+
+    QString shown;
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        shown = button->text();
+    else if (auto* frame = qobject_cast<QGroupBox*>(control))
+        shown = frame->title();
+    QCOMPARE(shown, caption);
+}
+
+QTEST_MAIN(FrmmainTest)
+#include "test_frmmain.moc"

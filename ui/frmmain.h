@@ -1,0 +1,74 @@
+#pragma once
+// The add-on selection window: the four add-on groups, each a frame with one check box per
+// add-on option and an Install and an UnInstall button that run over that group's ticks alone.
+
+#include "addons/catalogue.h"
+#include "addons/fileservices.h"
+#include "addons/operations.h"
+#include "ui/panelwindow.h"
+
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+
+namespace quelvara::ui {
+
+class PictureBox;
+
+class frmmain : public PanelWindow {
+    Q_OBJECT
+public:
+    // Every Install and UnInstall reads its directories through `where` and touches files only
+    // through `files`, which must outlive the window.
+    frmmain(addons::Locations where, addons::FileServices& files, QWidget* parent = nullptr);
+
+    // The controls, under the names (and objectNames) they have on the window.
+    PictureBox* Picture1 = nullptr; // the background; every other control lies in it
+    PictureBox* Picture2 = nullptr; // close image
+    PictureBox* Picture3 = nullptr; // minimise image
+
+    QGroupBox* Frame1 = nullptr; // squad add-ons
+    QGroupBox* Frame2 = nullptr; // squad banners
+    QGroupBox* Frame3 = nullptr; // themed graphics
+    QGroupBox* Frame4 = nullptr; // themed sounds
+
+    // Check-box arrays, by option index. Every box of an array has the array's objectName
+    // ("Check1" ...) and its index in the dynamic property "index".
+    std::vector<QCheckBox*> Check1;
+    std::vector<QCheckBox*> Check2;
+    std::vector<QCheckBox*> Check3;
+    std::vector<QCheckBox*> Check4;
+
+    QPushButton* cmdinstall = nullptr;         // squad add-ons, Install
+    QPushButton* Command1 = nullptr;           // squad add-ons, UnInstall
+    QPushButton* cmdinstallbanner = nullptr;   // squad banners, Install
+    QPushButton* cmduninstallbanner = nullptr; // squad banners, UnInstall
+    QPushButton* Command2 = nullptr;           // themed graphics, Install
+    QPushButton* Command3 = nullptr;           // themed graphics, UnInstall
+    QPushButton* Command5 = nullptr;           // themed sounds, Install
+    QPushButton* Command4 = nullptr;           // themed sounds, UnInstall
+
+    // Banner previews, in front of the squad-banner check boxes 0 to 3.
+    PictureBox* Picture4 = nullptr;
+    PictureBox* Picture5 = nullptr;
+    PictureBox* Picture6 = nullptr;
+    PictureBox* Picture7 = nullptr;
+
+signals:
+    // The minimise image was clicked; the close image emits endRequested().
+    void minimiseRequested();
+
+private:
+    enum class Operation { Install, Uninstall };
+
+    void run(Operation operation, const addons::AddonGroup& group,
+             const std::vector<QCheckBox*>& boxes);
+    void report(Operation operation, const addons::Failures& failures);
+
+    addons::Locations where_;
+    addons::FileServices& files_;
+};
+
+} // namespace quelvara::ui
