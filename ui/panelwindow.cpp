@@ -12,8 +12,8 @@ static void registerImages() {
 }
 
 namespace {
-// The prompt asks for the classic dialog face; where it is missing, a face of the same metrics
-// keeps the wrapped prompt inside its box.
+// The windows ask for the classic dialog face; where it is missing, a face of the same metrics
+// keeps every caption and the wrapped prompt inside its box.
 void substituteFonts() {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
@@ -26,6 +26,11 @@ namespace quelvara::ui {
 PanelWindow::PanelWindow(QSize clientSize, QWidget* parent) : QWidget(parent, Qt::Window) {
     registerImages();
     substituteFonts();
+    // Every caption uses the dialog face at its usual size unless a control says otherwise.
+    QFont dialog(QStringLiteral("MS Sans Serif"));
+    dialog.setStyleHint(QFont::SansSerif);
+    dialog.setPointSize(8);
+    setFont(dialog);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(clientSize);
     setWindowTitle(QString());
