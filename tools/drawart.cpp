@@ -708,7 +708,7 @@ Canvas introBackground() {
         const float mottle = fbm(x / 9, y / 9, 11) - 0.5f;
         float level;
         if (s < 4)
-            level = 0.40f + 0.04f * s;
+            level = 0.40f + 0.04f * std::max(s, 0.f);
         else
             level = 0.34f + 0.52f * gauss(s - 7.5f, 1.5f) + 0.14f * gauss(s - 13, 3.5f);
         if (s > 15)
