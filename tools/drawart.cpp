@@ -194,13 +194,6 @@ public:
         return out;
     }
 
-    Mask minus(const Mask& other) const {
-        Mask out(w_, h_);
-        for (std::size_t i = 0; i < a_.size(); ++i)
-            out.a_[i] = clamp01(a_[i] - other.a_[i]);
-        return out;
-    }
-
 private:
     int w_, h_;
     std::vector<float> a_;
@@ -637,8 +630,8 @@ struct Indexed {
     }
 };
 
-// 8-bit BMP whose palette holds exactly the picture's colours (biClrUsed = palette size), which
-// the game's banner files and Qt's own writer do not agree on.
+// An 8-bit BMP that states its palette size (biClrUsed), 256 or short; written here because
+// Qt's writer does not keep a short palette as it is.
 QByteArray bmp8(const Indexed& img) {
     const int stride = (img.w + 3) & ~3;
     const auto imageSize = std::uint32_t(stride * img.h);
