@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelvara::platform {
@@ -19,5 +20,12 @@ struct Listing {
     std::optional<std::string> error;
 };
 Listing listSubdirectories(const std::string& directory);
+
+// `path` made absolute (from the working directory) and plain: runs of separators count as
+// one, "." and ".." are resolved by name, and only "/" ends in a separator.
+std::string normalPath(std::string_view path);
+
+// A name or path as shown: valid UTF-8 is kept, each byte that is not replaced by U+FFFD.
+std::string displayName(std::string_view raw);
 
 } // namespace quelvara::platform
