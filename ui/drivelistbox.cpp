@@ -1,0 +1,74 @@
+#include "ui/drivelistbox.h"
+
+#include <QAbstractItemView>
+#include <QSignalBlocker>
+
+namespace quelvara::ui {
+
+namespace {
+
+QPalette listColours(QPalette colours) {
+    const QColor background(0x00, 0x00, 0x00);
+    const QColor foreground(0xC0, 0xC0, 0x00);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            colours.setColor(group, role, background);
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            colours.setColor(group, role, foreground);
+    }
+    return colours;
+}
+
+} // namespace
+
+DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent) {
+    setPalette(listColours(palette()));
+    // The open list is a window of its own and does not inherit the colours by itself.
+    view()->setPalette(listColours(view()->palette()));
+    // activated() comes only from the player, never from the program's own changes.
+    connect(this, &QComboBox::activated, this, &DriveListBox::picked);
+}
+
+void DriveListBox::setDrives(std::vector<platform::Drive> drives) {
+    drives_ = std::move(drives);
+    directories_.clear();
+    for (const auto& d : drives_)
+        directories_.push_back(d.root);
+    const QSignalBlocker quiet(this);
+    clear();
+    for (const auto& d : drives_)
+        addItem(QString::fromStdString(d.label));
+    current_ = previous_ = drives_.empty() ? -1 : 0;
+    setCurrentIndex(current_);
+}
+
+platform::Drive DriveListBox::driveAt(int index) const {
+    return valid(index) ? drives_[static_cast<std::size_t>(index)] : platform::Drive{};
+}
+
+void DriveListBox::setCurrentDrive(int index) {
+    if (!valid(index))
+        return;
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+    current_ = previous_ = index;
+}
+
+std::string DriveListBox::currentDirectory(int drive) const {
+    return valid(drive) ? directories_[static_cast<std::size_t>(drive)] : std::string();
+}
+
+void DriveListBox::rememberDirectory(int drive, std::string directory) {
+    if (valid(drive))
+        directories_[static_cast<std::size_t>(drive)] = std::move(directory);
+}
+
+void DriveListBox::picked(int index) {
+    if (index == current_ || !valid(index))
+        return;
+    previous_ = current_;
+    current_ = index;
+    emit driveChanged();
+}
+
+} // namespace quelvara::ui
