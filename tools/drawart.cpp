@@ -705,7 +705,7 @@ Canvas introBackground() {
         else
             level = 0.34f + 0.52f * gauss(s - 7.5f, 1.5f) + 0.14f * gauss(s - 13, 3.5f);
         if (s > 15)
-            level = std::min(level, 0.50f * std::exp(-std::pow((s - 15) / 4.2f, 1.4f)));
+            level = std::min(level, 0.50f * std::exp(-std::pow((s - 15) / 3.2f, 1.4f)));
         level *= 1 + 0.22f * mottle * (1 - smoothstep(14, 22, s));
         return fire(level);
     });
@@ -815,9 +815,12 @@ Canvas nextButton(bool lit) {
         Rgb col;
         if (d > 0) {
             // The haze: a dim glow that thins out into scattered specks.
+            // It dies away towards the image's edges, so the image melts into the black field.
+            const float edge = smoothstep(0, 14, std::min({x, y, 171 - x, 92 - y}));
             const float haze = 0.20f * std::exp(-d / 9) + 0.06f * std::exp(-d / 30);
             const float speck = grain > 0.8f ? (grain - 0.8f) * 1.5f * std::exp(-d / 40) : 0;
-            col = fire(std::min(0.45f, haze + speck + (lit ? 0.06f * std::exp(-d / 14) : 0)));
+            const float glow = lit ? 0.06f * std::exp(-d / 14) : 0;
+            col = fire(std::min(0.45f, (haze + speck + glow) * edge));
         } else if (!lit) {
             const float speck = grain > 0.6f ? (grain - 0.6f) * 0.7f : 0;
             col = fire(0.20f + 0.08f * fbm(x / 6, y / 6, 7) + speck);
