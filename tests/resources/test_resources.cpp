@@ -273,6 +273,9 @@ private slots:
         QCOMPARE(t->value.size(), 4);                // one language and code page pair
         QCOMPARE(u16(t->value, 0), quint16(0x040c)); // French
         QCOMPARE(u16(t->value, 2), quint16(1200));   // Unicode
+        // The resources themselves are filed under the same language as the record.
+        QCOMPARE(find(rtVersion)->language, quint16(0x040c));
+        QCOMPARE(find(rtGroupIcon)->language, quint16(0x040c));
     }
 
     void icon() {
