@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QStyle>
 #include <QTextDocument>
@@ -300,11 +301,16 @@ void frmmain::report(Operation operation, const addons::Failures& failures) {
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setFocusPolicy(Qt::ClickFocus); // the keyboard stays on OK
+    // On a small screen, or a large scale factor, the list shrinks to leave the box on it.
     const QFontMetrics metrics(list->font());
+    const QSize room = screen()->availableGeometry().size();
     const int margins =
         2 * list->frameWidth() + 2 * static_cast<int>(list->document()->documentMargin());
-    const int rows = static_cast<int>(std::min(lines.size(), listRows));
-    list->setMinimumWidth(metrics.averageCharWidth() * listColumns + margins);
+    const int rows = static_cast<int>(
+        std::min({lines.size(), listRows,
+                  qsizetype{std::max(1, room.height() / 3 / metrics.lineSpacing())}}));
+    list->setMinimumWidth(
+        std::min(metrics.averageCharWidth() * listColumns + margins, room.width() / 2));
     list->setFixedHeight(metrics.lineSpacing() * rows + margins + metrics.descent() +
                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
     // The list takes the place of the box's informative text, beside the icon, under the

@@ -3,6 +3,7 @@
 
 #include "addons/catalogue.h"
 #include "addons/operations.h"
+#include "platform/posixfiles.h"
 #include "ui/frmmain.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
@@ -10,6 +11,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -18,10 +22,10 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,8 +40,8 @@ namespace {
 const std::string gameDirectory = "C:\\Games\\SubSpace";
 const std::string packDirectory = "D:\\Quelvara";
 
-// Records every file service call in order. Every game file exists; the paths in `failing`
-// fail, with a reason the player should see.
+// Records every copy and delete, in order. Every game file exists; the paths in `failing` fail,
+// with a reason the player should see.
 class RecordingFiles final : public addons::FileServices {
 public:
     QStringList copied; // targets
@@ -85,6 +89,51 @@ QStringList optionGamePaths(GroupId id, std::size_t index) {
     return paths;
 }
 
+// The check box of an array by its index, as the window names them.
+QCheckBox* box(const ui::frmmain& window, const QString& array, int index) {
+    for (QCheckBox* box : window.findChildren<QCheckBox*>(array))
+        if (box->property("index") == QVariant(index))
+            return box;
+    return nullptr;
+}
+
+QWidget* control(const ui::frmmain& window, const QString& name, int index = -1) {
+    if (index >= 0)
+        return box(window, name, index);
+    return window.findChild<QWidget*>(name);
+}
+
+QList<QCheckBox*> allBoxes(const ui::frmmain& window) {
+    QList<QCheckBox*> boxes;
+    for (const addons::AddonGroup& group : addons::catalogue)
+        for (std::size_t i = 0; i < group.options.size(); ++i)
+            boxes << box(window, text(group.checkArray), static_cast<int>(i));
+    return boxes;
+}
+
+QList<Qt::CheckState> ticks(const ui::frmmain& window) {
+    QList<Qt::CheckState> states;
+    for (QCheckBox* b : allBoxes(window))
+        states << b->checkState();
+    return states;
+}
+
+// A click on the caption text, where the player would click to toggle the box.
+void clickCaption(QCheckBox* box) {
+    QVERIFY(box);
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect contents = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(contents.left() + 3, box->height() / 2));
+}
+
+void tickGroup(const ui::frmmain& window, GroupId id) {
+    const addons::AddonGroup& group = addons::group(id);
+    for (std::size_t i = 0; i < group.options.size(); ++i)
+        clickCaption(box(window, text(group.checkArray), static_cast<int>(i)));
+}
+
 // The window over a recording fake, shown on the screen as the shell shows it.
 struct Fixture {
     RecordingFiles files;
@@ -92,45 +141,54 @@ struct Fixture {
 
     Fixture() { window.show(); }
 
-    QCheckBox* box(const QString& array, int index) const {
-        for (QCheckBox* box : window.findChildren<QCheckBox*>(array))
-            if (box->property("index") == QVariant(index))
-                return box;
-        return nullptr;
-    }
+    QCheckBox* box(const QString& array, int index) const { return ::box(window, array, index); }
     QWidget* control(const QString& name, int index = -1) const {
-        if (index >= 0)
-            return box(name, index);
-        return window.findChild<QWidget*>(name);
+        return ::control(window, name, index);
     }
-    QList<QCheckBox*> allBoxes() const {
-        QList<QCheckBox*> boxes;
-        for (const addons::AddonGroup& group : addons::catalogue)
-            for (std::size_t i = 0; i < group.options.size(); ++i)
-                boxes << box(QString::fromLatin1(group.checkArray), static_cast<int>(i));
-        return boxes;
-    }
-    QList<Qt::CheckState> ticks() const {
-        QList<Qt::CheckState> states;
-        for (QCheckBox* b : allBoxes())
-            states << b->checkState();
-        return states;
-    }
-    void tickGroup(GroupId id) const {
-        const addons::AddonGroup& group = addons::group(id);
-        for (std::size_t i = 0; i < group.options.size(); ++i)
-            clickCaption(box(QString::fromLatin1(group.checkArray), static_cast<int>(i)));
+    QList<QCheckBox*> allBoxes() const { return ::allBoxes(window); }
+    QList<Qt::CheckState> ticks() const { return ::ticks(window); }
+    void tickGroup(GroupId id) const { ::tickGroup(window, id); }
+    static void clickCaption(QCheckBox* b) { ::clickCaption(b); }
+};
+
+// The window over the real file services, on a game directory and a pack in a temporary
+// directory. Every pack file holds its own pack path, so a game file tells where it came from.
+struct DiskFixture {
+    QTemporaryDir top;
+    std::string game = (top.path() + QStringLiteral("/SubSpace")).toStdString();
+    std::string pack = (top.path() + QStringLiteral("/pack")).toStdString();
+    platform::PosixFileServices files{platform::MappingContext{top.path().toStdString(), {}}};
+    ui::frmmain window{{[this] { return game; }, [this] { return pack; }}, files};
+
+    explicit DiskFixture(bool withPack = true) {
+        QDir().mkpath(text(game));
+        if (withPack)
+            for (const addons::AddonGroup& group : addons::catalogue)
+                for (const addons::FileMapping& m : addons::groupFiles(group.id))
+                    write(onDisk(pack, m.source), text(m.source));
+        window.show();
     }
 
-    // A click on the caption text, where the player would click to toggle the box.
-    static void clickCaption(QCheckBox* box) {
-        QVERIFY(box);
-        QStyleOptionButton option;
-        option.initFrom(box);
-        option.text = box->text();
-        const QRect contents =
-            box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(contents.left() + 3, box->height() / 2));
+    // A catalogue literal under a base, spelt as this file system spells it.
+    static QString onDisk(const std::string& base, std::string_view literal) {
+        return text(base) + text(literal).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    }
+    static void write(const QString& path, const QString& content) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content.toUtf8());
+    }
+    // The game directory: each file's name and what it holds.
+    QMap<QString, QString> gameFiles() const {
+        QMap<QString, QString> files;
+        const QDir dir(text(game));
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(dir.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(name, QString::fromUtf8(file.readAll()));
+        }
+        return files;
     }
 };
 
@@ -228,6 +286,10 @@ private slots:
     void failuresReachThePlayerInOneMessage();
     void layoutAsStored_data();
     void layoutAsStored();
+    void onDiskInstallThenUninstall_data();
+    void onDiskInstallThenUninstall();
+    void onDiskNamesakesShareOneFile();
+    void onDiskMissingPackTellsThePlayer();
 };
 
 void FrmmainTest::startsAsStored() {
@@ -339,9 +401,8 @@ void FrmmainTest::buttonsTouchOnlyTheirGroup() {
     QCOMPARE(messages.seen.size(), 0);
 
     // The same selection again, with the other button of the pair: the ticks were kept.
-    QPushButton* other = nullptr;
     const addons::AddonGroup& g = addons::group(group);
-    other = f.window.findChild<QPushButton*>(
+    auto* other = f.window.findChild<QPushButton*>(
         QString::fromLatin1(install ? g.uninstallButton : g.installButton));
     f.files.copied.clear();
     f.files.deleted.clear();
@@ -795,6 +856,66 @@ void FrmmainTest::layoutAsStored() {
     else if (auto* frame = qobject_cast<QGroupBox*>(control))
         shown = frame->title();
     QCOMPARE(shown, caption);
+}
+
+void FrmmainTest::onDiskInstallThenUninstall_data() {
+    QTest::addColumn<GroupId>("group");
+    for (const addons::AddonGroup& group : addons::catalogue)
+        QTest::newRow(group.frame.data()) << group.id;
+}
+
+void FrmmainTest::onDiskInstallThenUninstall() {
+    QFETCH(GroupId, group);
+    DiskFixture f;
+    QVERIFY(f.top.isValid());
+    tickGroup(f.window, group);
+    const QList<Qt::CheckState> ticksBefore = ticks(f.window);
+    const addons::AddonGroup& g = addons::group(group);
+    MessageCatcher messages;
+
+    QTest::mouseClick(control(f.window, text(g.installButton)), Qt::LeftButton);
+    QMap<QString, QString> expected;
+    for (const addons::FileMapping& m : addons::groupFiles(group))
+        expected.insert(text(m.target).mid(1), text(m.source));
+    QCOMPARE(f.gameFiles(), expected);
+
+    QTest::mouseClick(control(f.window, text(g.uninstallButton)), Qt::LeftButton);
+    QCOMPARE(f.gameFiles(), (QMap<QString, QString>{}));
+    QCOMPARE(ticks(f.window), ticksBefore);
+    QCOMPARE(messages.seen.size(), 0);
+}
+
+// The player's file system does not tell letter case apart for the game: the two "Prizes"
+// options write one game file, and either UnInstall removes it.
+void FrmmainTest::onDiskNamesakesShareOneFile() {
+    DiskFixture f;
+    QVERIFY(f.top.isValid());
+    clickCaption(f.window.Check1[4]);
+    clickCaption(f.window.Check3[3]);
+
+    QTest::mouseClick(f.window.cmdinstall, Qt::LeftButton);
+    QTest::mouseClick(f.window.Command2, Qt::LeftButton);
+    const QMap<QString, QString> files = f.gameFiles();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first(), QStringLiteral("\\shipaddon\\Prizes.bm2"));
+
+    QTest::mouseClick(f.window.Command1, Qt::LeftButton);
+    QVERIFY(f.gameFiles().isEmpty());
+}
+
+void FrmmainTest::onDiskMissingPackTellsThePlayer() {
+    DiskFixture f(false);
+    QVERIFY(f.top.isValid());
+    tickGroup(f.window, GroupId::ThemedSounds);
+    MessageCatcher messages;
+
+    QTest::mouseClick(f.window.Command5, Qt::LeftButton);
+
+    QCOMPARE(messages.seen.size(), 1);
+    QCOMPARE(messages.seen.front().text, QStringLiteral("26 of the files could not be installed:"));
+    QCOMPARE(messages.seen.front().listing.split(QLatin1Char('\n')).size(), 26);
+    QVERIFY(messages.seen.front().listInPlace);
+    QVERIFY(f.gameFiles().isEmpty());
 }
 
 QTEST_MAIN(FrmmainTest)
