@@ -29,7 +29,7 @@ PanelWindow::PanelWindow(QSize clientSize, QWidget* parent) : QWidget(parent, Qt
     // Every caption uses the dialog face at its usual size unless a control says otherwise.
     QFont dialog(QStringLiteral("MS Sans Serif"));
     dialog.setStyleHint(QFont::SansSerif);
-    dialog.setPointSize(8);
+    dialog.setPointSizeF(7.5);
     setFont(dialog);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(clientSize);
