@@ -286,6 +286,7 @@ private slots:
     void failuresReachThePlayerInOneMessage();
     void layoutAsStored_data();
     void layoutAsStored();
+    void captionsFitTheirStoredWidths();
     void onDiskInstallThenUninstall_data();
     void onDiskInstallThenUninstall();
     void onDiskNamesakesShareOneFile();
@@ -856,6 +857,19 @@ void FrmmainTest::layoutAsStored() {
     else if (auto* frame = qobject_cast<QGroupBox*>(control))
         shown = frame->title();
     QCOMPARE(shown, caption);
+}
+
+// A stored width too narrow for the face in use cuts a caption off; every one must read whole.
+void FrmmainTest::captionsFitTheirStoredWidths() {
+    Fixture f;
+    for (QCheckBox* b : f.allBoxes()) {
+        const int needed = b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                           b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b) +
+                           b->fontMetrics().horizontalAdvance(b->text());
+        QVERIFY2(needed <= b->width(), qPrintable(b->text()));
+    }
+    for (QPushButton* b : f.window.findChildren<QPushButton*>())
+        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) < b->width(), qPrintable(b->text()));
 }
 
 void FrmmainTest::onDiskInstallThenUninstall_data() {
