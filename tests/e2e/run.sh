@@ -1,0 +1,611 @@
+#!/usr/bin/env bash
+# End-to-end runs of the built program on a desktop of its own, used as a player uses it: real
+# pointer and key events, the game directory checked file by file afterwards.
+#
+# Usage: run.sh CASE PROGRAM MAKEPACK ARTIFACT_DIR
+#   CASE       journey-lists | journey-typed-path | journey-drive-letter | window-traits |
+#              minimise-restore | ending
+#   PROGRAM    the built quelvara-addons
+#   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
+#   ARTIFACTS  where the screenshots of the run go
+set -euo pipefail
+
+[ $# -eq 4 ] || {
+    sed -n '2,10s/^# \{0,1\}//p' "$0" >&2
+    exit 2
+}
+case=$1 program=$2 makepack=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=desktop.sh
+source "$here/desktop.sh"
+
+# --- the two windows, in pixels (15 twips a pixel), relative to each window's corner ---
+
+intro_size=(426 284)
+intro_place=(253 252)
+# Controls inside the background picture stand 2 px in, past its sunken border.
+drive1=(58 98 161 21)
+dir1=(58 122 337 111)
+picnextoff=(234 26 171 92)
+picnexton=(236 26 171 92)
+intro_close=(405 2 20 20)
+txtpath=(74 234 305 19)
+intro_background=(20 150) # a point of the background picture that no control covers
+intro_frame=(3 100 10 100)  # a strip of the red frame of the background picture
+
+main_size=(567 566)
+main_minimise=(481 8 20 20)
+main_close=(507 8 20 20)
+main_background=(30 300)
+main_frame=(0 200 30 200)
+
+twips() { echo $((($1 + 7) / 15)); }
+
+# The selection window's groups, in twips as laid out: the frames all stand at left 975; each
+# check box by option index as "left,top" in its frame; Install and UnInstall at left 4875,
+# 1380 x 375.
+declare -A frame_top=([banners]=1650 [sounds]=2850 [graphics]=4500 [addons]=6000)
+declare -A box_height=([banners]=255 [sounds]=195 [graphics]=195 [addons]=255)
+declare -A boxes=(
+    [banners]="390,360 390,600 2730,360 2730,600"
+    [sounds]="390,300 390,600 390,900 390,1200 1950,300 1950,600 1950,900 1950,1200
+              3510,300 3510,600 3510,900 3510,1200"
+    [graphics]="390,450 390,750 390,1050 2730,450 2730,750 2730,1050"
+    [addons]="390,360 390,600 390,840 390,1050 2730,360 2730,600 2730,840 2730,1050"
+)
+declare -A button_top=(
+    [banners.install]=240 [banners.uninstall]=600
+    [sounds.install]=450 [sounds.uninstall]=900
+    [graphics.install]=300 [graphics.uninstall]=750
+    [addons.install]=360 [addons.uninstall]=840
+)
+
+# What the options these runs tick put into the game directory: "target=pack file" in the
+# catalogue's order.
+declare -A option_files=(
+    [banners.0]="quel_q.bmp=banner/quel_q.bmp"
+    [banners.1]="Q_Cadet.bmp=banner/Q_Cadet.bmp"
+    [banners.3]="Large-Q-top.bmp=banner/Large-Q-top.bmp"
+    [sounds.0]="bomb1.wa2=shipaddon/bomb1.wa2 bomb2.wa2=shipaddon/bomb2.wa2
+                bomb3.wa2=shipaddon/bomb3.wa2 bomb4.wa2=shipaddon/bomb4.wa2"
+    [sounds.2]="Explode0.wa2=shipaddon/Explode0.wa2 Explode1.wa2=shipaddon/Explode1.wa2
+                Explode2.wa2=shipaddon/Explode2.wa2"
+    [sounds.11]="Thrust.wa2=shipaddon/Thrust.wa2"
+    [graphics.0]="JVROLL.bm2=shipaddon/JVROLL.bm2 LVROLL.bm2=shipaddon/LVROLL.bm2
+                  NWROLL.bm2=shipaddon/NWROLL.bm2 SHROLL.bm2=shipaddon/SHROLL.bm2
+                  SPROLL.bm2=shipaddon/SPROLL.bm2 TEROLL.bm2=shipaddon/TEROLL.bm2
+                  WBROLL.bm2=shipaddon/WBROLL.bm2 WEROLL.bm2=shipaddon/WEROLL.bm2
+                  ships.bm2=shipaddon/ships.bm2"
+    [graphics.3]="Prizes.bm2=shipaddon/Prizes.bm2"
+    [addons.0]="disp.bm2=queladdon/Disp.bm2"
+    [addons.4]="prizes.bm2=queladdon/prizes.bm2"
+    [addons.7]="ssshield.bm2=queladdon/ssshield.bm2"
+)
+
+# --- the fixture: a pack directory with the program in it, a game directory ---
+
+pack=""
+game=""
+
+make_pack() {
+    pack="$work/pack"
+    mkdir -p "$pack"
+    cp "$program" "$pack/quelvara-addons"
+    "$makepack" "$pack" >/dev/null || fail "quelvara-makepack could not write the pack"
+}
+
+# make_game DIR: a game directory as a player has it: the game's own files, which no add-on
+# names, a stale copy of one add-on file, a subfolder.
+make_game() {
+    game=$1
+    mkdir -p "$game/zones" "$work/fixture"
+    printf 'the game itself\n' >"$work/fixture/subspace.exe"
+    printf 'the bomb sound the game came with\n' >"$work/fixture/bomb1.wa2"
+    cp "$work/fixture/subspace.exe" "$work/fixture/bomb1.wa2" "$game/"
+    expected=([subspace.exe]="$work/fixture/subspace.exe" [bomb1.wa2]="$work/fixture/bomb1.wa2"
+        [zones]=directory)
+}
+
+# --- what the game directory should hold: name -> the file with the same bytes ---
+
+declare -A expected=()
+declare -A ticked=()
+
+# The name already in the game directory that a catalogue name matches: letter case does
+# not count, so "prizes.bm2" lands on an existing "Prizes.bm2".
+name_in_game() {
+    local name
+    for name in "${!expected[@]}"; do
+        if [ "${name,,}" = "${1,,}" ]; then
+            echo "$name"
+            return
+        fi
+    done
+    echo "$1"
+}
+
+ticked_options() { # GROUP: the ticked option indices, ascending
+    local key
+    for key in "${!ticked[@]}"; do
+        if [ "${key%%.*}" = "$1" ]; then echo "${key#*.}"; fi
+    done | sort -n
+}
+
+expect_operation() { # GROUP install|uninstall
+    local index pair name
+    for index in $(ticked_options "$1"); do
+        [ -n "${option_files[$1.$index]:-}" ] || fail "no file table for $1 option $index"
+        for pair in ${option_files[$1.$index]}; do
+            name=$(name_in_game "${pair%%=*}")
+            if [ "$2" = install ]; then
+                expected[$name]="$pack/${pair#*=}"
+            else
+                unset "expected[$name]"
+            fi
+        done
+    done
+}
+
+game_dir_is_expected() {
+    local have want name
+    have=$(find "$game" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)
+    want=$(printf '%s\n' "${!expected[@]}" | LC_ALL=C sort)
+    [ "$have" = "$want" ] || return 1
+    for name in "${!expected[@]}"; do
+        if [ "${expected[$name]}" = directory ]; then
+            [ -d "$game/$name" ] || return 1
+        else
+            [ -f "$game/$name" ] && cmp -s "$game/$name" "${expected[$name]}" || return 1
+        fi
+    done
+}
+
+check_game_dir() { # WHAT: what was just done, for the failure message
+    within "$wait_limit" game_dir_is_expected && return
+    local report="" name
+    while IFS= read -r name; do
+        [ -n "${expected[$name]+set}" ] || report+=" unexpected: $name;"
+    done < <(find "$game" -mindepth 1 -maxdepth 1 -printf '%f\n')
+    for name in "${!expected[@]}"; do
+        if [ ! -e "$game/$name" ]; then
+            report+=" missing: $name;"
+        elif [ "${expected[$name]}" != directory ] && ! cmp -s "$game/$name" "${expected[$name]}"; then
+            report+=" $name does not hold the bytes of ${expected[$name]#"$work/"};"
+        fi
+    done
+    fail "after $1 the game directory is wrong:$report"
+}
+
+# --- the game-directory window ---
+
+intro_x=0
+intro_y=0
+intro=""
+
+wait_intro() {
+    wait_window frmintro "${intro_size[@]}"
+    intro=$window intro_x=$window_x intro_y=$window_y
+    # shellcheck disable=SC2046
+    wait_painted frmintro $(at_intro "${intro_frame[0]}" "${intro_frame[1]}") "${intro_frame[@]:2}"
+}
+
+at_intro() { # X Y relative to the window -> absolute
+    echo $((intro_x + $1)) $((intro_y + $2))
+}
+
+# wait_painted NAME X Y W H: waits until the window's red frame shows in that strip of the
+# screen: before its first paint (or after it was unmapped) a window shows nothing of its own.
+painted() {
+    [ "$(mean_red "$@")" -gt 60 ]
+}
+wait_painted() {
+    local name=$1
+    shift
+    within "$wait_limit" painted "$@" || fail "$name does not show its background picture"
+}
+
+centre_of() { # X Y W H
+    echo $(($1 + $3 / 2)) $(($2 + $4 / 2))
+}
+
+# pick_drive TEXT: opens the drive list with a click and picks the drive whose label starts
+# with TEXT by typing it.
+pick_drive() {
+    # shellcheck disable=SC2046
+    click $(at_intro $(centre_of "${drive1[@]}"))
+    within "$wait_limit" shown_windows_are 2 || fail "the drive list did not open"
+    type_text "$1"
+    keys Return
+    within "$wait_limit" shown_windows_are 1 || fail "the drive list did not close"
+}
+
+dir1_rows=()
+read_dir1_rows() {
+    local x y
+    read -r x y <<<"$(at_intro "${dir1[0]}" "${dir1[1]}")"
+    # The left part of the list, where the folder icons and names stand; not the scroll bar.
+    read -r -a dir1_rows <<<"$(yellow_bands $((x + 2)) $((y + 2)) 150 $((dir1[3] - 4)))"
+}
+
+dir1_shows_rows() { # COUNT
+    read_dir1_rows
+    [ "${#dir1_rows[@]}" -eq "$1" ]
+}
+
+wait_dir1_rows() { # COUNT WHAT
+    within "$wait_limit" dir1_shows_rows "$1" ||
+        fail "the directory list shows ${#dir1_rows[@]} rows, not $1, $2"
+}
+
+open_dir1_row() { # ROW: a double-click on the row's name
+    local x y
+    read -r x y <<<"$(at_intro "${dir1[0]}" "${dir1[1]}")"
+    double_click $((x + 60)) $((y + 2 + dir1_rows[$1]))
+}
+
+type_path() { # TEXT: replaces whatever the path field holds
+    # shellcheck disable=SC2046
+    click $(at_intro $(centre_of "${txtpath[@]}"))
+    keys ctrl+a
+    type_text "$1"
+}
+
+next_area() {
+    at_intro "${picnexton[0]}" "${picnexton[1]}"
+    echo "${picnexton[2]}" "${picnexton[3]}"
+}
+
+plain_red=0
+lit_red=0
+next_lit() { # brighter than the plain image was
+    # shellcheck disable=SC2046
+    lit_red=$(mean_red $(next_area))
+    [ "$lit_red" -gt $((plain_red + 20)) ]
+}
+
+# go_next: the pointer onto the plain Next image lights it up; a click on the lit image leads
+# on to the selection window.
+go_next() {
+    # shellcheck disable=SC2046
+    point $(at_intro "${intro_background[@]}")
+    # shellcheck disable=SC2046
+    plain_red=$(mean_red $(next_area))
+    # shellcheck disable=SC2046
+    point $(at_intro $((picnextoff[0] + 85)) $((picnextoff[1] + 46)))
+    within "$wait_limit" next_lit ||
+        fail "the Next image did not light up under the pointer (red $plain_red, then $lit_red)"
+    screenshot frmintro
+    xdotool click 1
+    wait_main
+    within "$wait_limit" unmapped "$intro" || fail "frmintro is still shown after Next"
+}
+
+# --- the selection window ---
+
+main_x=0
+main_y=0
+main=""
+
+wait_main() {
+    wait_window frmmain "${main_size[@]}"
+    main=$window main_x=$window_x main_y=$window_y
+    main_painted
+}
+
+main_painted() {
+    # shellcheck disable=SC2046
+    wait_painted frmmain $(at_main "${main_frame[0]}" "${main_frame[1]}") "${main_frame[@]:2}"
+}
+
+at_main() {
+    echo $((main_x + $1)) $((main_y + $2))
+}
+
+box_centre() { # GROUP INDEX: the middle of the check box's square
+    local places place
+    read -r -d '' -a places <<<"${boxes[$1]}" || true
+    place=${places[$2]}
+    at_main $(($(twips 975) + $(twips "${place%,*}") + 7)) \
+        $(($(twips "${frame_top[$1]}") + $(twips "${place#*,}") + $(twips "${box_height[$1]}") / 2))
+}
+
+# How a check box's square looks: the mean brightness of its middle.
+box_look() { # GROUP INDEX
+    local x y c
+    read -r x y <<<"$(box_centre "$1" "$2")"
+    read -r -a c <<<"$(mean_colour $((x - 2)) $((y - 2)) 5 5)"
+    echo $(((c[0] + c[1] + c[2]) / 3))
+}
+
+unticked_look=""
+looks_ticked() { # GROUP INDEX
+    local look
+    look=$(box_look "$1" "$2")
+    [ $((look - unticked_look)) -gt 40 ] || [ $((unticked_look - look)) -gt 40 ]
+}
+
+# tick GROUP INDEX...: a click on each box where it stands; each shows its tick.
+tick() {
+    local group=$1 index
+    shift
+    for index in "$@"; do
+        [ -n "$unticked_look" ] || unticked_look=$(box_look "$group" "$index")
+        # shellcheck disable=SC2046
+        click $(box_centre "$group" "$index")
+        within "$wait_limit" looks_ticked "$group" "$index" ||
+            fail "$group box $index does not show a tick after a click on it"
+        ticked[$group.$index]=1
+    done
+}
+
+# press GROUP install|uninstall: a click on the group's button; the game directory then holds
+# what the ticked options of that group make of it.
+press() {
+    # shellcheck disable=SC2046
+    click $(at_main $(($(twips 975) + $(twips 4875) + $(twips 1380) / 2)) \
+        $(($(twips "${frame_top[$1]}") + $(twips "${button_top[$1.$2]}") + $(twips 375) / 2)))
+    expect_operation "$1" "$2"
+    check_game_dir "$2 of the $1"
+}
+
+# --- the cases ---
+
+setup_home() {
+    mkdir -p "$work/home"
+}
+
+# The whole journey with the lists: the home drive picked in the drive list, the game directory
+# opened in the directory list with double-clicks, then every group installed and uninstalled.
+case_journey_lists() {
+    setup_home
+    make_pack
+    make_game "$work/home/Games/SubSpace"
+    start_program "$pack" HOME="$work/home"
+    wait_intro
+
+    pick_drive "~"
+    wait_dir1_rows 2 "after picking the home drive (its top and Games)"
+    open_dir1_row 1
+    wait_dir1_rows 3 "after opening Games"
+    open_dir1_row 2
+    wait_dir1_rows 4 "after opening SubSpace (above it, itself and its zones)"
+    go_next
+
+    tick banners 0 3
+    press sounds install # nothing ticked in that group: no file changes
+    press banners install
+    tick sounds 0 11
+    press sounds install # replaces the game's own bomb1.wa2
+    tick graphics 0 3
+    press graphics install
+    # The squad's Prizes lands on the themed graphics' Prizes.bm2 already there: one file, whatever
+    # the letter case, now with the squad's bytes.
+    tick addons 0 4 7
+    press addons install
+    screenshot frmmain
+
+    press graphics uninstall # takes Prizes.bm2 with it
+    press addons uninstall   # its prizes.bm2 is gone already
+    press banners uninstall
+    press sounds uninstall
+}
+
+# The journey with the game directory typed into the path field.
+journey_typed() { # GAME_DIR TEXT [NAME=VALUE...]
+    local text=$2
+    make_pack
+    make_game "$1"
+    shift 2
+    start_program "$pack" "$@"
+    wait_intro
+    type_path "$text"
+    go_next
+
+    tick sounds 2
+    tick addons 7
+    tick banners 1
+    press sounds install
+    press addons install
+    press banners install
+    screenshot frmmain
+    press addons uninstall
+    press sounds uninstall
+    press banners uninstall
+}
+
+# A POSIX path, with a blank in it.
+case_journey_typed_path() {
+    setup_home
+    journey_typed "$work/Program Files/SubSpace" "$work/Program Files/SubSpace" HOME="$work/home"
+}
+
+# A drive letter of the player's Wine prefix, written as the game's own paths are.
+case_journey_drive_letter() {
+    setup_home
+    mkdir -p "$work/prefix/drive_c" "$work/prefix/dosdevices"
+    ln -s ../drive_c "$work/prefix/dosdevices/c:"
+    journey_typed "$work/prefix/drive_c/SubSpace" 'C:\SubSpace' HOME="$work/home" \
+        WINEPREFIX="$work/prefix"
+}
+
+motif_undecorated() { # WID: the decorations field of _MOTIF_WM_HINTS is set, and empty
+    local hints
+    hints=$(xprop -id "$1" -notype _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/^_MOTIF_WM_HINTS = //p')
+    read -r -a hints <<<"${hints//,/ }"
+    [ ${#hints[@]} -ge 3 ] && (((hints[0] & 2) != 0)) && ((hints[2] == 0))
+}
+
+no_frame_extents() { # WID
+    [ "$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null)" = \
+        "_NET_FRAME_EXTENTS = 0, 0, 0, 0" ]
+}
+
+# frameless NAME WID: as the window manager shows it: no decorations, no frame around it.
+frameless() {
+    motif_undecorated "$2" || fail "$1 asks for decorations: $(xprop -id "$2" _MOTIF_WM_HINTS)"
+    within "$wait_limit" no_frame_extents "$2" ||
+        fail "$1 has a frame: $(xprop -id "$2" _NET_FRAME_EXTENTS)"
+    # openbox puts every window into a frame window of its own; without decorations that frame
+    # is exactly the window's size.
+    local frame
+    frame=$(xwininfo -tree -id "$2" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    if [ -z "$frame" ] || [ "$(geometry "$frame")" != "$(geometry "$2")" ]; then
+        fail "$1 has a frame: $(geometry "$frame") around $(geometry "$2")"
+    fi
+}
+
+no_taskbar_entry() { # NAME WID
+    within "$wait_limit" has_state "$2" _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "$1 has a taskbar entry: $(xprop -id "$2" _NET_WM_STATE)"
+}
+
+at_place() { # NAME WID X Y W H
+    local g
+    g=$(geometry "$2")
+    [ "$g" = "$3 $4 $5 $6 viewable" ] || fail "$1 is at $g, not at $3,$4 and $5 x $6"
+}
+
+# Both windows as the window system sees them.
+case_window_traits() {
+    setup_home
+    make_pack
+    start_program "$pack" HOME="$work/home"
+    wait_intro
+    at_place frmintro "$intro" "${intro_place[@]}" "${intro_size[@]}"
+    frameless frmintro "$intro"
+    no_taskbar_entry frmintro "$intro"
+    go_next
+
+    local screen
+    read -r -a screen <<<"$(xwininfo -root | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+        END { print w, h }')"
+    at_place frmmain "$main" $(((screen[0] - main_size[0]) / 2)) $(((screen[1] - main_size[1]) / 2)) \
+        "${main_size[@]}"
+    frameless frmmain "$main"
+    no_taskbar_entry frmmain "$main"
+    xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
+        fail "frmmain shows no 32 x 32 icon"
+    screenshot frmmain
+}
+
+minimised() { # WID
+    unmapped "$1" && has_state "$1" _NET_WM_STATE_HIDDEN &&
+        lacks_state "$1" _NET_WM_STATE_SKIP_TASKBAR
+}
+
+restored() { # WID
+    ! unmapped "$1" && lacks_state "$1" _NET_WM_STATE_HIDDEN &&
+        has_state "$1" _NET_WM_STATE_SKIP_TASKBAR
+}
+
+# Minimised with its own image, brought back as a player does from the desktop; every tick
+# stays.
+case_minimise_restore() {
+    setup_home
+    make_pack
+    make_game "$work/SubSpace"
+    start_program "$pack" HOME="$work/home"
+    wait_intro
+    type_path "$game"
+    go_next
+    tick sounds 2
+    tick banners 1
+    tick addons 4
+    local place
+    place=$(geometry "$main")
+
+    local way group key
+    # A taskbar entry's click activates the window through the window manager; Alt+Tab is
+    # openbox's own way.
+    for way in "wmctrl -i -a" "xdotool windowactivate" "alt+Tab"; do
+        # shellcheck disable=SC2046
+        click $(at_main $((main_minimise[0] + 10)) $((main_minimise[1] + 10)))
+        within "$wait_limit" minimised "$main" ||
+            fail "frmmain is not minimised with a taskbar entry: $(geometry "$main");" \
+                "$(xprop -id "$main" _NET_WM_STATE)"
+        case $way in
+        alt+Tab) keys alt+Tab ;;
+        *) $way "$main" ;;
+        esac
+        within "$wait_limit" restored "$main" ||
+            fail "after $way frmmain is not back without a taskbar entry: $(geometry "$main");" \
+                "$(xprop -id "$main" _NET_WM_STATE)"
+        [ "$(geometry "$main")" = "$place" ] || fail "frmmain came back elsewhere: $(geometry "$main")"
+        main_painted
+        for key in "${!ticked[@]}"; do
+            within "$wait_limit" looks_ticked "${key%%.*}" "${key#*.}" ||
+                fail "after $way the tick of ${key%%.*} box ${key#*.} is gone"
+        done
+        looks_ticked sounds 3 && fail "after $way sounds box 3 shows a tick it never had"
+        # The ticks are still what the buttons read.
+        for group in sounds banners addons; do
+            press "$group" install
+            press "$group" uninstall
+        done
+    done
+    screenshot frmmain
+}
+
+# end_by WINDOW WAY: starts the program, reaches the window and ends the program from it; no
+# process and no window may stay behind.
+end_by() {
+    local which=$1 way=$2 wid x y
+    start_program "$pack" HOME="$work/home"
+    wait_intro
+    local windows=("$intro")
+    wid=$intro
+    read -r x y <<<"$(at_intro "${intro_background[@]}")"
+    if [ "$which" = frmmain ]; then
+        go_next
+        windows+=("$main")
+        wid=$main
+        read -r x y <<<"$(at_main "${main_background[@]}")"
+    fi
+    case $way in
+    close-image)
+        if [ "$which" = frmmain ]; then
+            # shellcheck disable=SC2046
+            click $(at_main $(centre_of "${main_close[@]}"))
+        else
+            # shellcheck disable=SC2046
+            click $(at_intro $(centre_of "${intro_close[@]}"))
+        fi
+        ;;
+    wm-close) wmctrl -i -c "$wid" ;;
+    alt+F4)
+        click "$x" "$y" # the window takes the focus; the background does nothing
+        keys alt+F4
+        ;;
+    esac
+    local pid=$program_pid
+    wait_program_end
+    [ -z "$(xdotool search --pid "$pid" 2>/dev/null)" ] ||
+        fail "windows of the program stay after $which $way"
+    for wid in "${windows[@]}"; do
+        ! managed "$wid" || fail "the window manager still has a window after $which $way"
+    done
+    echo "ok: $which, $way"
+}
+
+case_ending() {
+    setup_home
+    make_pack
+    local which way
+    for which in frmintro frmmain; do
+        for way in close-image wm-close alt+F4; do
+            end_by "$which" "$way"
+        done
+    done
+}
+
+case "$case" in
+journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending)
+    start_desktop "$case" "$4"
+    "case_${case//-/_}"
+    echo "ok: $case"
+    ;;
+*)
+    echo "run.sh: unknown case $case" >&2
+    exit 2
+    ;;
+esac
