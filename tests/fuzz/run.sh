@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs the path fuzzer for a bounded time on a copy of the seed corpus, so that the repository
+# stays as it is. Exits non-zero on a crash, a broken rule or a sanitizer report; the input that
+# did it is kept in <build-dir>/fuzz-findings.
+#
+# Usage: bash tests/fuzz/run.sh <build-dir> [seconds]   (default 60, or $QUELVARA_FUZZ_SECONDS)
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: $0 <build-dir> [seconds]" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+seconds=${2:-${QUELVARA_FUZZ_SECONDS:-60}}
+here=$(cd "$(dirname "$0")" && pwd)
+fuzzer="$build/tests/fuzz/fuzz_paths"
+[ -x "$fuzzer" ] || { echo "no fuzzer at $fuzzer: build the fuzz_paths target first" >&2; exit 2; }
+
+# The fuzzer's tree, its corpus and what it finds all live here and go when it ends.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$here/corpus" "$work/corpus"
+mkdir "$work/findings"
+
+status=0
+TMPDIR="$work" \
+ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:${ASAN_OPTIONS:-}" \
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}" \
+    "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=8192 \
+    -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" || status=$?
+
+if [ "$status" -ne 0 ] || [ -n "$(ls -A "$work/findings")" ]; then
+    mkdir -p "$build/fuzz-findings"
+    cp -r "$work/findings/." "$build/fuzz-findings/"
+    echo "fuzz_paths failed (status $status); inputs kept in $build/fuzz-findings" >&2
+    exit 1
+fi
+echo "fuzz_paths: no crash in ${seconds}s"
