@@ -23,12 +23,15 @@ TMPDIR="$work" \
 ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:${ASAN_OPTIONS:-}" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}" \
     "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=8192 \
-    -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" || status=$?
+    -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" \
+    >"$build/fuzz.log" 2>&1 || status=$?
 
+# The fuzzer's running commentary goes to its log; only a failure brings it to the screen.
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$work/findings")" ]; then
+    tail -n 60 "$build/fuzz.log" >&2
     mkdir -p "$build/fuzz-findings"
     cp -r "$work/findings/." "$build/fuzz-findings/"
     echo "fuzz_paths failed (status $status); inputs kept in $build/fuzz-findings" >&2
     exit 1
 fi
-echo "fuzz_paths: no crash in ${seconds}s"
+echo "fuzz_paths: no crash in ${seconds}s ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz.log" | grep -o '[0-9]*$') runs; log in $build/fuzz.log)"
