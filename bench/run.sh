@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release), runs them all and writes the table of results into
+# bench/RESULTS.md and the "Benchmarks" section of README.md, each between its marker comments.
+# Every figure is a ratio against a baseline measured in the same run.
+#   QUELVARA_BENCH_RUNS   start-up runs of each program (default 20)
+#   QUELVARA_BENCH_BIG    size in bytes of each of the 8 large pack files (default 256 MiB)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build-bench
+runs=${QUELVARA_BENCH_RUNS:-20}
+big=${QUELVARA_BENCH_BIG:-$((256 << 20))}
+
+# What the benchmarks need, installed with apt-get where missing.
+packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B "$build" -DQUELVARA_BENCH=ON -DQUELVARA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target quelvara-addons quelvara-makepack \
+    quelvara-bench-files quelvara-bench-minimal quelvara-bench-minimal-text quelvara-bench-startup
+
+# The scratch directory lies in the temporary directory: the large files and their copies on
+# the one file system, as a player's pack and game directory usually are.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-bench.XXXXXX")
+xvfb=
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+started=$(date -u '+%Y-%m-%d %H:%M UTC')
+
+echo "== Install, uninstall and large copies (bench/files.cpp)"
+mkdir "$scratch/files"
+"$build/bench/quelvara-bench-files" --scratch "$scratch/files" --big-size "$big" \
+    --rows "$scratch/rows" --context "$scratch/context" --benchmark_display_aggregates_only=true
+filesystem=$(findmnt -n -o FSTYPE -T "$scratch" 2>/dev/null || stat -f -c %T "$scratch")
+rm -rf "$scratch/files"
+
+echo "== Start-up (bench/startup.cpp) on a private virtual X server"
+# The program lies beside a pack of its own, as a player finds it, and starts there.
+mkdir -p "$scratch/pack" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+cp "$build/quelvara-addons" "$scratch/pack/"
+"$build/tools/quelvara-makepack" "$scratch/pack" >/dev/null
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.05
+done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$scratch/display") XDG_RUNTIME_DIR=$scratch/runtime
+(
+    cd "$scratch/pack"
+    "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/rows-startup" \
+        --baseline "$build/bench/quelvara-bench-minimal" -- "$scratch/pack/quelvara-addons"
+    "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/context-startup" \
+        --context --baseline-name "minimal window with one line of text" \
+        --baseline "$build/bench/quelvara-bench-minimal-text" -- "$scratch/pack/quelvara-addons"
+)
+
+{
+    echo "Run of $started: $(nproc) CPUs, Linux $(uname -r | cut -d- -f1), $filesystem file" \
+        "system, load average $load at the start. Each ratio compares medians measured in this run."
+    echo
+    echo "| what | measured | baseline, same run | ratio | goal | met |"
+    echo "|---|---|---|---|---|---|"
+    cat "$scratch/rows" "$scratch/rows-startup"
+} >"$scratch/goals"
+{
+    cat "$scratch/goals"
+    echo
+    echo "For comparison (no goals):"
+    echo
+    echo "| what | measured | compared with | ratio |"
+    echo "|---|---|---|---|"
+    cat "$scratch/context" "$scratch/context-startup"
+} >"$scratch/table"
+
+# Replaces what lies between the marker comments of $2 in file $1 with the text of file $3.
+place() {
+    local file=$1 name=$2 table=$3
+    if ! grep -q "<!-- $name:begin -->" "$file" || ! grep -q "<!-- $name:end -->" "$file"; then
+        echo "$file has no <!-- $name:begin/end --> markers; not updated" >&2
+        return
+    fi
+    awk -v begin="<!-- $name:begin -->" -v end="<!-- $name:end -->" -v table="$table" '
+        $0 == begin { print; while ((getline line < table) > 0) print line; skip = 1; next }
+        $0 == end { skip = 0 }
+        !skip { print }' "$file" >"$scratch/placed"
+    cat "$scratch/placed" >"$file"
+}
+place bench/RESULTS.md results "$scratch/table"
+place README.md bench-results "$scratch/goals"
+
+echo
+cat "$scratch/table"
+echo
+echo "Written to bench/RESULTS.md and README.md."
