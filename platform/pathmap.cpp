@@ -305,6 +305,27 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         result.directory = result.native = directory;
         return result;
     }
+    // Most texts are spelt as on disk: when the directory part exists as written, one look at it
+    // spares a look at every directory on the way. Dots keep the walk below, name by name.
+    const auto dots = [](const std::string& n) { return n == "." || n == ".."; };
+    if (std::none_of(names.begin(), names.end(), dots)) {
+        std::string parent = directory;
+        for (std::size_t i = 0; i + 1 < names.size(); ++i)
+            parent = join(parent, names[i]);
+        struct stat status;
+        if (stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            const NameFinder::Found found = finder.find(parent, names.back());
+            if (found.error == 0) {
+                result.outcome =
+                    found.name ? Resolution::Outcome::Found : Resolution::Outcome::Absent;
+                result.directory = parent;
+                result.name = found.name.value_or(names.back());
+                result.native = join(parent, result.name);
+                return result;
+            }
+        }
+    }
+
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         const bool last = i + 1 == names.size();
