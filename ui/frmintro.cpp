@@ -123,6 +123,7 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
 
     connect(Drive1, &DriveListBox::driveChanged, this, &frmintro::driveChanged);
     connect(Dir1, &DirListBox::pathChanged, this, &frmintro::directoryChanged);
+    connect(Dir1, &DirListBox::openFailed, this, &frmintro::directoryRefused);
     connect(picnextoff, &PictureBox::pointerMoved, this, &frmintro::showLitNext);
     connect(Picture1, &PictureBox::pointerMoved, this, &frmintro::showPlainNext);
     connect(Dir1, &DirListBox::pointerMoved, this, &frmintro::showPlainNext);
@@ -145,6 +146,12 @@ void frmintro::driveChanged() {
     QMessageBox::warning(this, QStringLiteral("Quelvara add-ons"),
                          QStringLiteral("The drive %1 cannot be opened.")
                              .arg(QString::fromStdString(Drive1->driveAt(chosen).label)));
+}
+
+// The list stays where it was; the player learns why the entry did not open.
+void frmintro::directoryRefused(const QString& reason) {
+    QMessageBox::warning(this, QStringLiteral("Quelvara add-ons"),
+                         QStringLiteral("The directory cannot be opened: %1").arg(reason));
 }
 
 void frmintro::directoryChanged() {

@@ -42,6 +42,7 @@ signals:
 private:
     void driveChanged();
     void directoryChanged();
+    void directoryRefused(const QString& reason);
     void showPlainNext();
     void showLitNext();
 };

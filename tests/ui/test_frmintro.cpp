@@ -211,6 +211,28 @@ private slots:
         QCOMPARE(f.w().txtpath->text(), QString::fromStdString(f.a + "/SubSpace/Zones"));
     }
 
+    // An entry that went away after it was listed: the list and the field stay, the player is told.
+    void aDirectoryThatCannotBeOpenedChangesNothing() {
+        Fixture f;
+        f.w().Dir1->setPath(f.a + "/SubSpace");
+        f.w().txtpath->setText("typed");
+        QDir(QString::fromStdString(f.a + "/SubSpace/Zones")).removeRecursively();
+        const auto rows = f.w().Dir1->findItems("Zones", Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        QString told;
+        QTimer::singleShot(0, [&told] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        const QRect row = f.w().Dir1->visualItemRect(rows.front());
+        QTest::mouseDClick(f.w().Dir1->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY(told.startsWith("The directory cannot be opened"));
+        QCOMPARE(f.w().Dir1->nativePath(), f.a + "/SubSpace");
+        QCOMPARE(f.w().txtpath->text(), QString("typed"));
+    }
+
     // A drive that cannot be opened: both lists stay as they were, the field too, and the
     // player is told once.
     void aDriveThatCannotBeOpenedChangesNothing() {
