@@ -65,12 +65,10 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
 
     Drive1 = named(new DriveListBox(Picture1), "Drive1");
     Drive1->setGeometry(inside(drive1Rect));
-    Drive1->setPalette(colours(Drive1, QColor(0x00, 0x00, 0x00), QColor(0xC0, 0xC0, 0x00)));
     Drive1->setDrives(std::move(drives));
 
     Dir1 = named(new DirListBox(Picture1), "Dir1");
     Dir1->setGeometry(inside(dir1Rect));
-    Dir1->setPalette(colours(Dir1, QColor(0x00, 0x00, 0x00), QColor(0xC0, 0xC0, 0x00)));
 
     // Both lists start on the working directory; that start does not reach the path field.
     if (auto start = platform::driveOf(Drive1->drives(), workingDirectory)) {
