@@ -15,12 +15,14 @@ mkdir -p demo/SubSpace
 echo "Pack directory: $PWD/demo   scratch game directory: $PWD/demo/SubSpace"
 cd demo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display here: running the program on a virtual X display (Xvfb :77)."
-    Xvfb :77 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    n=77
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    echo "No display here: running the program on a virtual X display (Xvfb :$n)."
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null' EXIT
-    export DISPLAY=:77
-    sleep 1
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     openbox >/dev/null 2>&1 &
 fi
 ./quelvara-addons
