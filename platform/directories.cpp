@@ -45,7 +45,14 @@ std::size_t characterLength(std::string_view text, std::size_t at) {
     return extra + 1;
 }
 
-bool isDirectory(DIR* dir, const dirent& entry) {
+bool isDirectory(DIR* dir, const std::string& directory, const dirent& entry) {
+#if defined(_WIN32)
+    // The listing there carries no entry types: ask about the entry itself.
+    (void)dir;
+    struct stat info {};
+    return ::stat((directory + "\\" + entry.d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#else
+    (void)directory;
     if (entry.d_type == DT_DIR)
         return true;
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
@@ -53,6 +60,7 @@ bool isDirectory(DIR* dir, const dirent& entry) {
     // A link counts as what it points to; a broken link is no directory.
     struct stat info {};
     return ::fstatat(::dirfd(dir), entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+#endif
 }
 
 std::string failure(const std::string& directory, int error) {
@@ -142,7 +150,7 @@ Listing listSubdirectories(const std::string& directory) {
             break;
         }
         // Dot-directories (".", ".." and hidden ones) are not offered.
-        if (entry->d_name[0] == '.' || !isDirectory(dir, *entry))
+        if (entry->d_name[0] == '.' || !isDirectory(dir, directory, *entry))
             continue;
         std::string name = entry->d_name;
         found.push_back({foldName(name), {name, displayName(name)}});

@@ -7,11 +7,13 @@ namespace quelvara::platform {
 
 namespace {
 
+#if !defined(_WIN32)
 // The C library's Unicode case tables, independent of the player's own locale settings.
 locale_t unicodeCase() {
     static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
     return locale;
 }
+#endif
 
 // Used only where the C library has no Unicode locale: the scripts of the game's players.
 char32_t foldWithoutLocale(char32_t c) {
@@ -42,6 +44,10 @@ char32_t fold(char32_t c) {
     // Turkish dotted capital I and dotless small i have no one-to-one folding.
     if (c == 0x130 || c == 0x131)
         return c;
+#if defined(_WIN32)
+    // The file system there matches names itself; the rule only orders and compares lists.
+    return foldWithoutLocale(c);
+#else
     const locale_t locale = unicodeCase();
     if (!locale)
         return foldWithoutLocale(c);
@@ -49,6 +55,7 @@ char32_t fold(char32_t c) {
     // with "σ" and the titlecase digraphs with their pairs, which lower case alone does not.
     const wint_t upper = towupper_l(static_cast<wint_t>(c), locale);
     return static_cast<char32_t>(towlower_l(upper, locale));
+#endif
 }
 
 bool continuation(unsigned char byte) {
