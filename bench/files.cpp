@@ -216,15 +216,39 @@ private:
     std::optional<platform::PosixFileServices> files_;
 };
 
-bool installAll(benchmark::State& state, const addons::Locations& where,
-                addons::FileServices& files) {
+using Operation = addons::Failures (*)(const addons::AddonGroup&, const addons::Selection&,
+                                       const addons::Locations&, addons::FileServices&);
+
+// Runs one operation over all four groups with every option ticked; a failure ends the benchmark.
+bool runAll(benchmark::State& state, Operation operation, const addons::Locations& where,
+            addons::FileServices& files) {
     for (const auto& group : addons::catalogue)
-        if (const auto failures = addons::install(group, everything, where, files);
-            !failures.empty()) {
+        if (const auto failures = operation(group, everything, where, files); !failures.empty()) {
             state.SkipWithError(addons::describe(failures.front()).c_str());
             return false;
         }
     return true;
+}
+
+// Times `operation` on `game`, each run with a fresh file-service object, as the first
+// operation after start-up; `prepare` sets the game directory up outside the timing.
+template <typename Prepare>
+void timeOperation(benchmark::State& state, Operation operation, const fs::path& game,
+                   Prepare prepare) {
+    const auto where = locations(game);
+    FreshServices fresh;
+    double scans = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        settle();
+        auto& files = fresh.renew();
+        state.ResumeTiming();
+        if (!runAll(state, operation, where, files))
+            return;
+        scans += static_cast<double>(files.directoryScans());
+    }
+    state.counters["scans"] = benchmark::Counter(scans, benchmark::Counter::kAvgIterations);
 }
 
 // The floor of any installer: the library's own copy over the same native paths, nothing
@@ -272,61 +296,20 @@ void floorUnlinkLarge(benchmark::State& state) {
 }
 
 void installEmpty(benchmark::State& state) {
-    const auto where = locations(scratch.emptyGame);
-    FreshServices fresh;
-    double scans = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearDirectory(scratch.emptyGame);
-        settle();
-        auto& files = fresh.renew();
-        state.ResumeTiming();
-        if (!installAll(state, where, files))
-            return;
-        scans += static_cast<double>(files.directoryScans());
-    }
-    state.counters["scans"] = benchmark::Counter(scans, benchmark::Counter::kAvgIterations);
+    timeOperation(state, addons::install, scratch.emptyGame,
+                  [] { clearDirectory(scratch.emptyGame); });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(scratch.packBytes));
 }
 
 // Every target is there already under another spelling, among many other files: the install
 // replaces each under its spelling on disk. It leaves the directory as it found it.
 void installLarge(benchmark::State& state) {
-    const auto where = locations(scratch.largeGame);
-    FreshServices fresh;
-    double scans = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        settle();
-        auto& files = fresh.renew();
-        state.ResumeTiming();
-        if (!installAll(state, where, files))
-            return;
-        scans += static_cast<double>(files.directoryScans());
-    }
-    state.counters["scans"] = benchmark::Counter(scans, benchmark::Counter::kAvgIterations);
+    timeOperation(state, addons::install, scratch.largeGame, [] {});
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(scratch.packBytes));
 }
 
 void uninstallLarge(benchmark::State& state) {
-    const auto where = locations(scratch.largeGame);
-    FreshServices fresh;
-    double scans = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        restoreLargeTargets();
-        settle();
-        auto& files = fresh.renew();
-        state.ResumeTiming();
-        for (const auto& group : addons::catalogue)
-            if (const auto failures = addons::uninstall(group, everything, where, files);
-                !failures.empty()) {
-                state.SkipWithError(addons::describe(failures.front()).c_str());
-                return;
-            }
-        scans += static_cast<double>(files.directoryScans());
-    }
-    state.counters["scans"] = benchmark::Counter(scans, benchmark::Counter::kAvgIterations);
+    timeOperation(state, addons::uninstall, scratch.largeGame, [] { restoreLargeTargets(); });
     // Leave the directory ready for the install that may come next in random order.
     restoreLargeTargets();
 }
