@@ -26,15 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using quelvara::addons::catalogue;
 
-std::uint32_t fnv1a(std::string_view s) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : s) {
-        h ^= std::uint8_t(c);
-        h *= 16777619u;
-    }
-    return h;
-}
-
 void le16(std::string& out, std::uint32_t v) {
     out += char(v & 0xff);
     out += char((v >> 8) & 0xff);
@@ -44,6 +35,7 @@ void le32(std::string& out, std::uint32_t v) {
     le16(out, v >> 16);
 }
 
+// FNV-1a: the colours and pitch of a stand-in from its name, and a fingerprint of its bytes.
 std::uint64_t fingerprint(std::string_view bytes) {
     std::uint64_t h = 14695981039346656037ull;
     for (const char c : bytes) {
@@ -51,6 +43,11 @@ std::uint64_t fingerprint(std::string_view bytes) {
         h *= 1099511628211ull;
     }
     return h;
+}
+
+std::uint32_t name32(std::string_view name) {
+    const std::uint64_t h = fingerprint(name);
+    return std::uint32_t(h ^ (h >> 32));
 }
 
 // A 24-bit bitmap in two colours of the name: diagonal stripes, at least 16 x 16.
@@ -61,7 +58,7 @@ std::string bitmap(std::string_view name, std::size_t size) {
     const std::size_t side = std::size_t(std::sqrt(double(pixels) / 3));
     const std::size_t w = std::max<std::size_t>(16, side / 4 * 4);
     const std::size_t h = std::max<std::size_t>(16, pixels / (3 * w));
-    const std::uint32_t hash = fnv1a(name), other = fnv1a(std::string(name) + "#");
+    const std::uint32_t hash = name32(name), other = name32(std::string(name) + "#");
     std::string out;
     out.reserve(headers + 3 * w * h);
     out += "BM";
@@ -96,7 +93,7 @@ std::string sound(std::string_view name, std::size_t size) {
     // An even length: a RIFF chunk of odd length would need a pad byte.
     const std::size_t samples =
         std::max<std::size_t>(rate / 10, (size > headers ? size - headers : 0) / 2 * 2);
-    const std::uint32_t hash = fnv1a(name);
+    const std::uint32_t hash = name32(name);
     const double pitch = 200 + double(hash % 18000) / 10; // 200 to 2000 Hz
     const double phase = double(hash >> 16) / 65536 * 2 * std::numbers::pi;
     std::string out;
