@@ -1,5 +1,6 @@
 #include "ui/frmintro.h"
 
+#include "ui/controls.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
 #include "ui/picturebox.h"
@@ -34,20 +35,6 @@ QRect inside(const TwipRect& r) {
 
 QPoint inside(QPoint p) {
     return p + QPoint(backgroundBorder, backgroundBorder);
-}
-
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPalette colours(QWidget* widget, const QColor& background, const QColor& text) {
-    QPalette p = widget->palette();
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(role, background);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(role, text);
-    return p;
 }
 
 } // namespace
@@ -96,7 +83,7 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
 
     txtpath = named(new QLineEdit(QString::fromLatin1(initialPath), Picture1), "txtpath");
     txtpath->setGeometry(inside(txtpathRect));
-    txtpath->setPalette(colours(txtpath, QColor(0x40, 0x00, 0x00), QColor(0xE0, 0xE0, 0xE0)));
+    colour(txtpath, QColor(0x40, 0x00, 0x00), QColor(0xE0, 0xE0, 0xE0));
     txtpath->setMaxLength(32767 * 32767); // no limit of its own
     txtpath->setFrame(true);
 
@@ -104,8 +91,7 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
     Label1->setGeometry(inside(label1Rect));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setAutoFillBackground(true);
-    Label1->setPalette(colours(Label1, QColor(0x00, 0x00, 0x00), QColor(0xFF, 0xFF, 0xFF)));
+    colour(Label1, QColor(0x00, 0x00, 0x00), QColor(0xFF, 0xFF, 0xFF));
     QFont labelFont(QStringLiteral("MS Sans Serif"));
     labelFont.setStyleHint(QFont::SansSerif);
     labelFont.setPointSizeF(9.75);

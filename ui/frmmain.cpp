@@ -1,5 +1,6 @@
 #include "ui/frmmain.h"
 
+#include "ui/controls.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
 
@@ -124,27 +125,6 @@ constexpr PicturePlace pictures[] = {
 const QColor black{0x00, 0x00, 0x00};
 const QColor frameText{0xE0, 0xE0, 0xE0};
 const QColor boxText{0xFF, 0xFF, 0xFF};
-
-QString text(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-template <typename W> W* named(W* widget, std::string_view name) {
-    widget->setObjectName(text(name));
-    return widget;
-}
-
-// A control drawn in its own colours over the background picture. Check boxes fill with the
-// button colour, so the control's own roles are set as well as the window's.
-void colour(QWidget* widget, const QColor& background, const QColor& foreground) {
-    QPalette p = widget->palette();
-    for (auto role : {QPalette::Window, widget->backgroundRole()})
-        p.setColor(role, background);
-    for (auto role : {QPalette::WindowText, widget->foregroundRole()})
-        p.setColor(role, foreground);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
 
 // The buttons sit in a recoloured frame but keep the desktop's own button look, whose outline
 // the style derives from the window colour.
