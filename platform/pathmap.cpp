@@ -301,6 +301,12 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
     std::string directory = start.directory;
     const std::vector<std::string>& names = parsed.path.components;
     if (names.empty()) {
+        // A drive alone is its top, which a drive's link may not lead to.
+        struct stat status;
+        if (stat(directory.c_str(), &status) != 0)
+            return fail(directory, errno);
+        if (!S_ISDIR(status.st_mode))
+            return fail(directory, ENOTDIR);
         result.outcome = Resolution::Outcome::Directory;
         result.directory = result.native = directory;
         return result;

@@ -27,7 +27,7 @@ std::string canonical(const std::string& path) {
 }
 
 // game/            a directory with several spellings of one name and names in other scripts
-// prefix/          a Wine prefix whose c: leads to drive_c
+// prefix/          a Wine prefix whose c: leads to drive_c, d: nowhere and f: to a file
 struct Disk : Tree {
     Disk() {
         directory("game");
@@ -46,6 +46,7 @@ struct Disk : Tree {
         file("prefix/marker");
         link("prefix/dosdevices/c:", "../drive_c");
         link("prefix/dosdevices/d:", "../nowhere");
+        link("prefix/dosdevices/f:", "../marker");
     }
     MappingContext context() const { return {root(), at("prefix")}; }
 };
@@ -174,6 +175,10 @@ private slots:
             << QByteArray("C:\\..\\MARKER") << Outcome::Found << QByteArray("prefix/marker");
         QTest::newRow("drive leading nowhere") << QByteArray("D:\\x") << Outcome::MissingDirectory
                                                << QByteArray("prefix/dosdevices/d:");
+        QTest::newRow("drive alone, leading nowhere")
+            << QByteArray("D:") << Outcome::MissingDirectory << QByteArray("prefix/dosdevices/d:");
+        QTest::newRow("drive alone, leading to a file")
+            << QByteArray("F:") << Outcome::MissingDirectory << QByteArray("prefix/marker");
     }
     void resolveOnDisk() {
         QFETCH(QByteArray, text);
