@@ -39,13 +39,13 @@ struct Run {
     int ends = 0;
     std::unique_ptr<app::Shell> shell;
     Run() {
-        app::Environment env;
-        env.drives = {{"/", "/"}};
-        env.workingDirectory = "/";
-        env.packDirectory = [] { return std::string("/pack"); };
-        env.files = &files;
-        env.endProgram = [this] { ++ends; };
-        shell = std::make_unique<app::Shell>(std::move(env));
+        shell = std::make_unique<app::Shell>(app::Environment{
+            .drives = {{"/", "/"}},
+            .workingDirectory = "/",
+            .packDirectory = [] { return std::string("/pack"); },
+            .files = &files,
+            .endProgram = [this] { ++ends; },
+        });
         shell->start();
         QVERIFY(QTest::qWaitForWindowExposed(&shell->intro()));
     }
