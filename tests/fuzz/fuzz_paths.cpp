@@ -99,7 +99,8 @@ std::vector<std::string> scratch() {
 }
 
 // The tree: case-variants of files and directories, names in other scripts and not in UTF-8,
-// a read-only file, a fifo, links of every kind, a pack, and a Wine prefix with three drives.
+// a read-only file, a fifo, links of every kind, a pack, and a Wine prefix with
+// four drives, one of them leading to a file.
 void makeTree() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/quelvara-fuzz-XXXXXX";
@@ -145,6 +146,7 @@ void makeTree() {
     put("prefix/drive_c/Games/SubSpace/disp.bm2", "wine disp");
     link("prefix/dosdevices/c:", "../drive_c");
     link("prefix/dosdevices/d:", "../nowhere");
+    link("prefix/dosdevices/f:", "../drive_c/Games/SubSpace/disp.bm2");
     link("prefix/dosdevices/z:", "../..");
     dir("scratch");
     if (chdir(area.c_str()) != 0) {
