@@ -297,20 +297,22 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         }
         return result;
     };
+    // A text that ends at a directory rather than a name: it must be one on disk.
+    const auto directoryAt = [&](const std::string& where) {
+        struct stat status;
+        if (stat(where.c_str(), &status) != 0)
+            return fail(where, errno);
+        if (!S_ISDIR(status.st_mode))
+            return fail(where, ENOTDIR);
+        result.outcome = Resolution::Outcome::Directory;
+        result.directory = result.native = where;
+        return result;
+    };
 
     std::string directory = start.directory;
     const std::vector<std::string>& names = parsed.path.components;
-    if (names.empty()) {
-        // A drive alone is its top, which a drive's link may not lead to.
-        struct stat status;
-        if (stat(directory.c_str(), &status) != 0)
-            return fail(directory, errno);
-        if (!S_ISDIR(status.st_mode))
-            return fail(directory, ENOTDIR);
-        result.outcome = Resolution::Outcome::Directory;
-        result.directory = result.native = directory;
-        return result;
-    }
+    if (names.empty())
+        return directoryAt(directory); // a drive alone: its link may lead nowhere
     // Most texts are spelt as on disk: when the directory part exists as written, one look at it
     // spares a look at every directory on the way. Dots keep the walk below, name by name.
     const auto dots = [](const std::string& n) { return n == "." || n == ".."; };
@@ -338,16 +340,8 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         if (name == "." || name == "..") {
             // The system's own meaning: ".." of the real directory reached so far.
             directory = join(directory, name);
-            if (last) {
-                struct stat status;
-                if (stat(directory.c_str(), &status) != 0)
-                    return fail(directory, errno);
-                if (!S_ISDIR(status.st_mode))
-                    return fail(directory, ENOTDIR);
-                result.outcome = Resolution::Outcome::Directory;
-                result.directory = result.native = directory;
-                return result;
-            }
+            if (last)
+                return directoryAt(directory);
             continue;
         }
         const NameFinder::Found found = finder.find(directory, name);
