@@ -312,7 +312,7 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
     std::string directory = start.directory;
     const std::vector<std::string>& names = parsed.path.components;
     if (names.empty())
-        return directoryAt(directory); // a drive alone: its link may lead nowhere
+        return directoryAt(directory); // the start itself: a drive's link may lead nowhere
     // Most texts are spelt as on disk: when the directory part exists as written, one look at it
     // spares a look at every directory on the way. Dots keep the walk below, name by name.
     const auto dots = [](const std::string& n) { return n == "." || n == ".."; };

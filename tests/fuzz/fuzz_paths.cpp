@@ -99,8 +99,8 @@ std::vector<std::string> scratch() {
 }
 
 // The tree: case-variants of files and directories, names in other scripts and not in UTF-8,
-// a read-only file, a fifo, links of every kind, a pack, and a Wine prefix with
-// four drives, one of them leading to a file.
+// a read-only file, a fifo, links of every kind, a pack, and a Wine prefix with four drives
+// (one leads nowhere, one to a file).
 void makeTree() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/quelvara-fuzz-XXXXXX";
