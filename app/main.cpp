@@ -1,7 +1,7 @@
 // The program starts with its game-directory window; everything after that is the player's.
 
 #include "app/shell.h"
-#include "platform/posixfiles.h"
+#include "platform/systemfiles.h"
 
 #include <QApplication>
 #include <QFont>
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Quelvara"));
     QApplication::setDesktopFileName(QStringLiteral("quelvara-addons"));
 
-    quelvara::platform::PosixFileServices files;
+    quelvara::platform::SystemFileServices files;
     quelvara::app::Shell shell(quelvara::app::systemEnvironment(files));
     shell.start();
     return QApplication::exec();

@@ -13,7 +13,7 @@ namespace quelvara::app {
 
 Environment systemEnvironment(addons::FileServices& files) {
     // exit() rather than quit(): no window can turn it down.
-    return {platform::listDrives(platform::currentDriveSources()), platform::workingDirectory(),
+    return {platform::systemDrives(), platform::workingDirectory(),
             [] { return platform::programDirectory(); }, &files, [] { QCoreApplication::exit(0); }};
 }
 

@@ -11,7 +11,7 @@
 
 #include "addons/catalogue.h"
 #include "addons/operations.h"
-#include "platform/posixfiles.h"
+#include "platform/systemfiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -207,13 +207,13 @@ addons::Locations locations(const fs::path& game) {
 // made and dropped outside the timed part, since the program keeps one for its whole run.
 class FreshServices {
 public:
-    platform::PosixFileServices& renew() {
+    platform::SystemFileServices& renew() {
         files_.reset();
         return files_.emplace(platform::MappingContext{scratch.root.string(), {}});
     }
 
 private:
-    std::optional<platform::PosixFileServices> files_;
+    std::optional<platform::SystemFileServices> files_;
 };
 
 using Operation = addons::Failures (*)(const addons::AddonGroup&, const addons::Selection&,

@@ -1,77 +1,8 @@
-#include "platform/posixfiles.h"
+#include "platform/systemfiles.h"
+
+#include "platform/posixpaths.h"
 
 #include <utility>
-
-#ifdef _WIN32
-
-// The Windows build: the system itself knows drive letters and matches names regardless of
-// letter case, so the texts go to it as they are. Not built on the POSIX platforms.
-#include <windows.h>
-
-namespace quelvara::platform {
-
-namespace {
-
-std::wstring wide(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
-
-std::string lastError(const std::string& what) {
-    char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, GetLastError(), 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason = text ? text : "unknown error";
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
-        reason.pop_back();
-    return what + ": " + reason;
-}
-
-} // namespace
-
-PosixFileServices::PosixFileServices() : context_(currentMappingContext()) {}
-PosixFileServices::PosixFileServices(MappingContext context) : context_(std::move(context)) {}
-
-addons::Error PosixFileServices::copyFile(const std::string& source, const std::string& target) {
-    const std::wstring to = wide(target);
-    const DWORD attributes = GetFileAttributesW(to.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return target + ": the file is read-only";
-    const std::wstring temporary = to + L".quelvara-new";
-    if (!CopyFileW(wide(source).c_str(), temporary.c_str(), FALSE))
-        return lastError(source);
-    if (!MoveFileExW(temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        std::string error = lastError(target);
-        DeleteFileW(temporary.c_str());
-        return error;
-    }
-    return std::nullopt;
-}
-
-addons::Existence PosixFileServices::fileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
-    return {attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY),
-            std::nullopt};
-}
-
-addons::Error PosixFileServices::deleteFile(const std::string& path) {
-    const std::wstring name = wide(path);
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return path + ": the file is read-only";
-    if (!DeleteFileW(name.c_str()))
-        return lastError(path);
-    return std::nullopt;
-}
-
-} // namespace quelvara::platform
-
-#else
 
 #include <cerrno>
 #include <cstdio>
@@ -224,13 +155,25 @@ std::string notAFile(const Resolution& where) {
 
 } // namespace
 
-PosixFileServices::PosixFileServices() : PosixFileServices(currentMappingContext()) {}
+struct SystemFileServices::State {
+    MappingContext context;
+    NameFinder finder;
+    mode_t newFileMode;
+};
 
-PosixFileServices::PosixFileServices(MappingContext context)
-    : context_(std::move(context)), newFileMode_(0666 & ~creationMask()) {}
+SystemFileServices::SystemFileServices() : SystemFileServices(currentMappingContext()) {}
 
-addons::Error PosixFileServices::copyFile(const std::string& source, const std::string& target) {
-    const Resolution from = resolve(source, context_, finder_);
+SystemFileServices::SystemFileServices(MappingContext context)
+    : state_(new State{std::move(context), {}, static_cast<mode_t>(0666 & ~creationMask())}) {}
+
+SystemFileServices::~SystemFileServices() = default;
+
+std::size_t SystemFileServices::directoryScans() const {
+    return state_->finder.scans();
+}
+
+addons::Error SystemFileServices::copyFile(const std::string& source, const std::string& target) {
+    const Resolution from = resolve(source, state_->context, state_->finder);
     if (from.outcome != Outcome::Found)
         return notAFile(from);
     // Not blocking on a fifo or device of that name: it is refused below.
@@ -243,10 +186,10 @@ addons::Error PosixFileServices::copyFile(const std::string& source, const std::
     if (!S_ISREG(sourceStatus.st_mode))
         return from.native + ": not an ordinary file";
 
-    const Resolution to = resolve(target, context_, finder_);
+    const Resolution to = resolve(target, state_->context, state_->finder);
     if (to.outcome != Outcome::Found && to.outcome != Outcome::Absent)
         return notAFile(to);
-    mode_t mode = newFileMode_;
+    mode_t mode = state_->newFileMode;
     const struct stat* replaced = nullptr;
     struct stat targetStatus;
     if (to.outcome == Outcome::Found) {
@@ -271,7 +214,7 @@ addons::Error PosixFileServices::copyFile(const std::string& source, const std::
         return systemError(to.directory, errno);
     const auto failed = [&](const std::string& what, int error) -> addons::Error {
         unlink(temporary.c_str());
-        finder_.touched(to.directory);
+        state_->finder.touched(to.directory);
         return systemError(what, error);
     };
 
@@ -289,12 +232,12 @@ addons::Error PosixFileServices::copyFile(const std::string& source, const std::
         return failed(to.native, error);
     if (rename(temporary.c_str(), to.native.c_str()) != 0)
         return failed(to.native, errno);
-    finder_.added(to.directory, to.name);
+    state_->finder.added(to.directory, to.name);
     return std::nullopt;
 }
 
-addons::Existence PosixFileServices::fileExists(const std::string& path) {
-    const Resolution where = resolve(path, context_, finder_);
+addons::Existence SystemFileServices::fileExists(const std::string& path) {
+    const Resolution where = resolve(path, state_->context, state_->finder);
     if (where.outcome == Outcome::Failed)
         return {false, where.error};
     if (where.outcome != Outcome::Found)
@@ -309,8 +252,8 @@ addons::Existence PosixFileServices::fileExists(const std::string& path) {
     return {S_ISREG(status.st_mode), std::nullopt};
 }
 
-addons::Error PosixFileServices::deleteFile(const std::string& path) {
-    const Resolution where = resolve(path, context_, finder_);
+addons::Error SystemFileServices::deleteFile(const std::string& path) {
+    const Resolution where = resolve(path, state_->context, state_->finder);
     if (where.outcome != Outcome::Found)
         return notAFile(where);
     struct stat status;
@@ -323,10 +266,8 @@ addons::Error PosixFileServices::deleteFile(const std::string& path) {
             return refused;
     if (unlink(where.native.c_str()) != 0)
         return systemError(where.native, errno);
-    finder_.removed(where.directory, where.name);
+    state_->finder.removed(where.directory, where.name);
     return std::nullopt;
 }
 
 } // namespace quelvara::platform
-
-#endif

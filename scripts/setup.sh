@@ -8,7 +8,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
-    clang libclang-rt-dev
+    clang libclang-rt-dev doctest-dev
     libbenchmark-dev hyperfine time
 )
 [ "${QUELVARA_SETUP_MINIMAL:-}" = 1 ] && packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-liberation xvfb xauth openbox)

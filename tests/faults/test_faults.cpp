@@ -6,8 +6,8 @@
 
 #include "addons/catalogue.h"
 #include "addons/operations.h"
-#include "platform/pathmap.h"
-#include "platform/posixfiles.h"
+#include "platform/posixpaths.h"
+#include "platform/systemfiles.h"
 
 #include "area.h"
 #include "tally.h"
@@ -489,7 +489,7 @@ private slots:
         }
         const Snapshot before = snapshot(area.root());
 
-        platform::PosixFileServices real({area.root(), area.at("prefix")});
+        platform::SystemFileServices real({area.root(), area.at("prefix")});
         Vanishing vanishing(real, 5, [&] {
             QCOMPARE(std::rename(area.at("game").c_str(), area.at("gone").c_str()), 0);
         });
@@ -629,7 +629,7 @@ private slots:
         }
         const Snapshot before = snapshot(area.root());
 
-        platform::PosixFileServices real({area.root(), area.at("prefix")});
+        platform::SystemFileServices real({area.root(), area.at("prefix")});
         Vanishing vanishing(real, 5, [&] {
             QCOMPARE(std::rename(area.at("game").c_str(), area.at("gone").c_str()), 0);
         });
@@ -783,7 +783,7 @@ private slots:
             if (top) {
                 // The top of the file system: only inside a child whose top is the area.
                 Isolated isolated = inside(area.root(), [&] {
-                    platform::PosixFileServices files({"/", "/prefix"});
+                    platform::SystemFileServices files({"/", "/prefix"});
                     const auto where = at(gameText, "/pack");
                     return installing ? addons::install(squad, everything(), where, files)
                                       : addons::uninstall(squad, everything(), where, files);
@@ -791,7 +791,7 @@ private slots:
                 return Run{std::move(isolated.lines), {}, isolated.refused};
             }
             const platform::MappingContext context{area.root(), area.at("prefix")};
-            platform::PosixFileServices real(context);
+            platform::SystemFileServices real(context);
             Fence fence(real, context, area.root());
             const auto where = at(gameText, area.at("pack"));
             const Failures got = installing ? addons::install(squad, everything(), where, fence)

@@ -3,7 +3,7 @@
 
 #include "addons/catalogue.h"
 #include "addons/operations.h"
-#include "platform/posixfiles.h"
+#include "platform/systemfiles.h"
 #include "ui/frmmain.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
@@ -157,7 +157,7 @@ struct DiskFixture {
     QTemporaryDir top;
     std::string game = (top.path() + QStringLiteral("/SubSpace")).toStdString();
     std::string pack = (top.path() + QStringLiteral("/pack")).toStdString();
-    platform::PosixFileServices files{platform::MappingContext{top.path().toStdString(), {}}};
+    platform::SystemFileServices files{platform::MappingContext{top.path().toStdString(), {}}};
     ui::frmmain window{{[this] { return game; }, [this] { return pack; }}, files};
 
     explicit DiskFixture(bool withPack = true) {

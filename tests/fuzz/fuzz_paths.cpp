@@ -14,8 +14,8 @@
 // Any broken rule aborts, which the fuzzer reports with the input that did it.
 
 #include "addons/catalogue.h"
-#include "platform/pathmap.h"
-#include "platform/posixfiles.h"
+#include "platform/posixpaths.h"
+#include "platform/systemfiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -231,7 +231,7 @@ void checkDisk(const std::string& text) {
     if (!where.directory.empty())
         require(inside(where.directory), "lookups stay inside the tree", text);
 
-    platform::PosixFileServices files(context);
+    platform::SystemFileServices files(context);
     const addons::Existence existence = files.fileExists(text);
     if (where.outcome == Outcome::Failed)
         require(existence.error.has_value(), "an unmappable text is an error", text);
@@ -254,7 +254,7 @@ void checkDisk(const std::string& text) {
 // A relative text as a target inside the scratch directory.
 void checkTarget(const std::string& text) {
     const platform::MappingContext context{area, area + "/prefix"};
-    platform::PosixFileServices files(context);
+    platform::SystemFileServices files(context);
     const std::string target = "scratch\\" + text;
     if (!files.copyFile("pack\\queladdon\\Disp.bm2", target)) {
         const addons::Existence existence = files.fileExists(target);

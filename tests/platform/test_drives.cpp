@@ -1,7 +1,7 @@
 // The drive list: which mounts a player would pick, the home directory, the Wine prefix's
 // letters, and which drive a directory lies on.
 
-#include "platform/drives.h"
+#include "platform/posixdrives.h"
 
 #include "fixture.h"
 

@@ -1,13 +1,14 @@
 // The in-memory stand-in follows the real services' rules: either separator, runs of them,
 // names regardless of letter case, the first spelling kept; and it records what was asked.
 
-#include "platform/memoryfiles.h"
+#include "support/memoryfiles.h"
 
 #include "fixture.h"
 
 #include <QTest>
 
 using namespace quelvara::platform;
+using quelvara::testing::MemoryFileServices;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Path texts in the game's form: how they are taken apart, and how they reach real files in a
 // small tree (names regardless of letter case, drive letters through a Wine prefix of its own).
 
-#include "platform/pathmap.h"
+#include "platform/posixpaths.h"
 
 #include "fixture.h"
 

@@ -10,7 +10,7 @@ if [ -z "$cxx" ]; then
 fi
 status=0
 for source in "$root"/addons/*.cpp "$root"/platform/*.cpp; do
-    case $source in */desktop.cpp) continue ;; esac # needs Qt; its Windows side is a seam
+    case $source in */desktop.cpp | */posix*.cpp) continue ;; esac # Qt, or the other system
     if ! "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I"$root" "$source"; then
         echo "does not build for Windows: ${source#"$root"/}" >&2
         status=1

@@ -1,7 +1,7 @@
 // The file services on real directories: what a copy, a test and a delete do to the game
 // directory when they work, and that each way of failing leaves it as it was and says why.
 
-#include "platform/posixfiles.h"
+#include "platform/systemfiles.h"
 
 #include "fixture.h"
 
@@ -43,7 +43,7 @@ struct Install : Tree {
         directory("prefix/drive_c");
         link("prefix/dosdevices/c:", "../drive_c");
     }
-    PosixFileServices services() const { return PosixFileServices({root(), at("prefix")}); }
+    SystemFileServices services() const { return SystemFileServices({root(), at("prefix")}); }
 };
 
 } // namespace
@@ -105,7 +105,7 @@ private slots:
         if (setup == "read-only")
             tree.mode("game/disp.bm2", 0444);
         const std::vector<std::string> before = tree.names("game");
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
 
         quelvara::addons::Error result;
         if (setup == "file size limit") {
@@ -137,7 +137,7 @@ private slots:
         tree.file("locked/disp.bm2");
         tree.mode("game", 0555);
         tree.mode("locked", 0);
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         const auto copied = files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2");
         const auto deleted = files.deleteFile("game\\disp.bm2");
         const auto probed = files.fileExists("locked\\disp.bm2");
@@ -155,7 +155,7 @@ private slots:
         const Install tree;
         tree.mode("game/disp.bm2", 0640);
         QCOMPARE(::link(tree.at("game/disp.bm2").c_str(), tree.at("game/backup").c_str()), 0);
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         QCOMPARE(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")), QString());
         QCOMPARE(tree.read("game/disp.bm2"), std::string("new"));
         QCOMPARE(tree.status("game/disp.bm2").st_mode & 07777, 0640u);
@@ -167,7 +167,7 @@ private slots:
         const Install tree;
         const mode_t mask = umask(022);
         umask(mask);
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         QCOMPARE(said(files.copyFile("pack\\QUELADDON\\disp.BM2", "game\\\\Fresh.BM2")), QString());
         QCOMPARE(listed(tree.names("game")), QString("Fresh.BM2 | disp.bm2"));
         QCOMPARE(tree.read("game/Fresh.BM2"), std::string("new"));
@@ -181,7 +181,7 @@ private slots:
         tree.file("pack/shipaddon/prizes.bm2", "graphics");
         tree.file("game/DISP.BM2", "other");
         tree.file("game/Ship.bm2", "old ship");
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         QCOMPARE(said(files.copyFile("pack\\queladdon\\Prizes.bm2", "game\\prizes.bm2")),
                  QString());
         QCOMPARE(said(files.copyFile("pack\\shipaddon\\prizes.bm2", "game\\Prizes.bm2")),
@@ -199,7 +199,7 @@ private slots:
         tree.directory("elsewhere");
         tree.file("elsewhere/real.bm2", "kept");
         tree.link("game/ship.bm2", "../elsewhere/real.bm2");
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         QCOMPARE(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\ship.bm2")), QString());
         QVERIFY(S_ISREG(tree.status("game/ship.bm2").st_mode));
         QCOMPARE(tree.read("game/ship.bm2"), std::string("new"));
@@ -220,7 +220,7 @@ private slots:
         for (char& c : content)
             c = static_cast<char>(random());
         tree.file("pack/queladdon/Disp.bm2", content);
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         QCOMPARE(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")), QString());
         QVERIFY(tree.read("game/disp.bm2") == content);
     }
@@ -228,7 +228,7 @@ private slots:
     // A drive root ends in a separator and the literal brings another.
     void copyToDriveRoot() {
         const Install tree;
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         QCOMPARE(said(files.copyFile(tree.at("pack") + "\\queladdon\\Disp.bm2",
                                      std::string("C:\\") + "\\disp.bm2")),
                  QString());
@@ -270,7 +270,7 @@ private slots:
         tree.link("game/filelink.bm2", "ordinary.bm2");
         tree.link("game/loop.bm2", "loop.bm2");
         tree.fifo("game/pipe.bm2");
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         const quelvara::addons::Existence result = files.fileExists(text(path));
         QCOMPARE(result.exists, present);
         QCOMPARE(said(result.error), withRoot(error, tree));
@@ -306,7 +306,7 @@ private slots:
         tree.link("game/nolink.bm2", "nothing.bm2");
         tree.directory("game/folder.bm2");
         tree.mode("game/disp.bm2", 0444);
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         QCOMPARE(said(files.deleteFile(text(path))), withRoot(error, tree));
         QCOMPARE(listed(tree.names("game")), remaining);
         if (remaining.contains("ordinary.bm2"))
@@ -323,7 +323,7 @@ private slots:
             tree.file("pack/queladdon/file" + std::to_string(i) + ".bm2", "new");
             tree.file("game/FILE" + std::to_string(i) + ".BM2", "old");
         }
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         for (int i = 0; i < 52; ++i) {
             const std::string name = "file" + std::to_string(i) + ".bm2";
             QCOMPARE(said(files.copyFile("pack\\queladdon\\" + name, "game\\" + name)), QString());
@@ -341,7 +341,7 @@ private slots:
         // An old time, so that the next change is sure to show as a new one.
         const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
         QCOMPARE(utimensat(AT_FDCWD, tree.at("game").c_str(), old, 0), 0);
-        PosixFileServices files = tree.services();
+        SystemFileServices files = tree.services();
         QCOMPARE(files.fileExists("game\\Ship.bm2").exists, false);
         tree.file("game/SHIP.BM2");
         QCOMPARE(files.fileExists("game\\Ship.bm2").exists, true);
@@ -362,4 +362,4 @@ QObject* makePosixFilesTest() {
     return new PosixFilesTest;
 }
 
-#include "test_posixfiles.moc"
+#include "test_systemfiles.moc"

@@ -1,4 +1,4 @@
-#include "platform/drives.h"
+#include "platform/posixdrives.h"
 
 #include "platform/pathmap.h"
 
@@ -9,12 +9,10 @@
 #include <sstream>
 #include <string_view>
 
-#ifndef _WIN32
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace quelvara::platform {
 
@@ -85,7 +83,6 @@ void addDrive(std::vector<Drive>& drives, Drive drive) {
         drives.push_back(std::move(drive));
 }
 
-#ifndef _WIN32
 std::string realDirectory(const std::string& path) {
     char* real = realpath(path.c_str(), nullptr);
     if (!real)
@@ -126,11 +123,9 @@ void addWineDrives(std::vector<Drive>& drives, const std::string& prefix) {
         addDrive(drives, {letter + " [" + where + "]", root});
     }
 }
-#endif
 
 } // namespace
 
-// On Windows the drive list comes from the system's own drive letters; not built here.
 DriveSources currentDriveSources() {
     DriveSources sources;
     std::ifstream mounts("/proc/self/mounts");
@@ -139,10 +134,8 @@ DriveSources currentDriveSources() {
     sources.mountTable = table.str();
     if (const char* home = std::getenv("HOME"); home && *home)
         sources.home = home;
-#ifndef _WIN32
     else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
         sources.home = user->pw_dir;
-#endif
     sources.winePrefix = winePrefix();
     return sources;
 }
@@ -166,11 +159,13 @@ std::vector<Drive> listDrives(const DriveSources& sources) {
     }
     if (!sources.home.empty())
         addDrive(drives, {"~ (home)", withoutClosingSeparator(sources.home)});
-#ifndef _WIN32
     if (!sources.winePrefix.empty())
         addWineDrives(drives, sources.winePrefix);
-#endif
     return drives;
+}
+
+std::vector<Drive> systemDrives() {
+    return listDrives(currentDriveSources());
 }
 
 std::optional<std::size_t> driveOf(const std::vector<Drive>& drives, const std::string& directory) {

@@ -1,8 +1,10 @@
-#include "platform/memoryfiles.h"
+#include "support/memoryfiles.h"
 
 #include "platform/namerule.h"
 
-namespace quelvara::platform {
+namespace quelvara::testing {
+
+using namespace platform;
 
 namespace {
 
@@ -174,4 +176,4 @@ addons::Error MemoryFileServices::deleteFile(const std::string& path) {
     return std::nullopt;
 }
 
-} // namespace quelvara::platform
+} // namespace quelvara::testing

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace quelvara::platform {
+namespace quelvara::testing {
 
 // Every drive letter and the top of the file system exist from the start; relative texts start
 // at the top. A new entry keeps the spelling it was first given; a later copy under a
@@ -66,4 +66,4 @@ private:
     std::vector<std::string> calls_;
 };
 
-} // namespace quelvara::platform
+} // namespace quelvara::testing

@@ -1,0 +1,52 @@
+#pragma once
+// The file services on the player's own file system. On POSIX systems, path texts in the game's
+// form are mapped by the rules of platform/posixpaths.h: either separator, names regardless of
+// letter case, drive letters through the Wine prefix. On Windows the system itself knows drive
+// letters and matches names, so the texts go to it as they are.
+
+#include "addons/fileservices.h"
+#include "platform/pathmap.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace quelvara::platform {
+
+// Rules beyond the interface's own, on every system:
+// - A game file that is read-only is neither replaced nor deleted, and the service says so,
+//   although the system would let a rename replace it.
+// - A copy writes a temporary file beside the target and renames it over the target, so a
+//   failure leaves the old file as it was. The data is not forced to the disk before the rename,
+//   as with an ordinary copy: after a crash of the whole machine a replaced file may be empty.
+// - A new game file gets the attributes any new file of this process would get, never the pack
+//   file's (a read-only pack file gives a writable game file).
+// On POSIX systems also:
+// - A game file without its owner's write permission, or one this process may not write, is
+//   read-only. The target keeps its old mode and, where the system allows, its owner.
+// - A link in the game directory at a target's name is replaced by the new file itself; a delete
+//   removes a link, never what it points to.
+// One object is not for use from several threads at once.
+class SystemFileServices final : public addons::FileServices {
+public:
+    // Maps path texts as the running program would: its working directory, its Wine prefix.
+    SystemFileServices();
+    explicit SystemFileServices(MappingContext context);
+    ~SystemFileServices() override;
+    SystemFileServices(const SystemFileServices&) = delete;
+    SystemFileServices& operator=(const SystemFileServices&) = delete;
+
+    addons::Error copyFile(const std::string& source, const std::string& target) override;
+    addons::Existence fileExists(const std::string& path) override;
+    addons::Error deleteFile(const std::string& path) override;
+
+    // How many times a directory has been read in full to match names; for the tests. Always 0
+    // where the system matches names itself.
+    std::size_t directoryScans() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace quelvara::platform
