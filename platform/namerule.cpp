@@ -2,23 +2,20 @@
 
 #include "platform/utf8.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <locale.h>
 #include <wctype.h>
+#endif
 
 namespace quelvara::platform {
 
 namespace {
 
-#if !defined(_WIN32)
-// The C library's Unicode case tables, independent of the player's own locale settings.
-locale_t unicodeCase() {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    return locale;
-}
-#endif
-
-// Used only where the C library has no Unicode locale: the scripts of the game's players.
-char32_t foldWithoutLocale(char32_t c) {
+// Used only where the system offers no case tables: the pairs of the scripts of the game's
+// players (Latin-1, Latin Extended-A, Greek, Cyrillic), as a small letter.
+char32_t pairedSmallWithoutTables(char32_t c) {
     if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
         (c >= 0x410 && c <= 0x42F))
         return c + 0x20;
@@ -28,41 +25,54 @@ char32_t foldWithoutLocale(char32_t c) {
         return c | 1;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
         return (c & 1) ? c + 1 : c;
-    switch (c) {
-    case 0xB5:
-        return 0x3BC;
-    case 0x178:
-        return 0xFF;
-    case 0x17F:
-        return U's';
-    case 0x3C2:
-        return 0x3C3;
-    default:
-        return c;
-    }
+    return c == 0x178 ? 0xFF : c;
 }
 
-char32_t fold(char32_t c) {
-    // Turkish dotted capital I and dotless small i have no one-to-one folding.
-    if (c == 0x130 || c == 0x131)
-        return c;
 #if defined(_WIN32)
-    // The file system there matches names itself; the rule only orders and compares lists.
-    return foldWithoutLocale(c);
+using CaseTable = WCHAR(WINAPI*)(WCHAR);
+
+// The system's own tables, the ones its file systems match names by.
+CaseTable systemTable(const char* name) {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll ? reinterpret_cast<CaseTable>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)))
+                 : nullptr;
+}
+
+char32_t pairedSmall(char32_t c) {
+    static const CaseTable upper = systemTable("RtlUpcaseUnicodeChar");
+    static const CaseTable lower = systemTable("RtlDowncaseUnicodeChar");
+    if (!upper || !lower)
+        return pairedSmallWithoutTables(c);
+    const auto unit = static_cast<WCHAR>(c);
+    const WCHAR up = upper(unit);
+    if (up != unit && lower(up) == unit)
+        return c; // already the small letter of a pair
+    const WCHAR down = lower(unit);
+    return down != unit && upper(down) == unit ? down : c;
+}
 #else
+// The C library's Unicode case tables, independent of the player's own locale settings.
+locale_t unicodeCase() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    return locale;
+}
+
+// The small letter of the pair c belongs to, or c when it belongs to none. A pair is a
+// character and its simple upper case where that upper case lowers back to the character: the
+// table Wine builds from the same Unicode data, measured to match its file lookups entry for
+// entry. "ſ" uppers to "S", but "S" lowers to "s": no pair, so "ſ" stays apart.
+char32_t pairedSmall(char32_t c) {
     const locale_t locale = unicodeCase();
     if (!locale)
-        return foldWithoutLocale(c);
-    // Lower case of the upper case gives the simple folding: it also joins "ſ" with "s", "ς"
-    // with "σ" and the titlecase digraphs with their pairs, which lower case alone does not.
-    const wint_t upper = towupper_l(static_cast<wint_t>(c), locale);
-    return static_cast<char32_t>(towlower_l(upper, locale));
+        return pairedSmallWithoutTables(c);
+    const auto wide = static_cast<wint_t>(c);
+    const wint_t up = towupper_l(wide, locale);
+    if (up != wide && towlower_l(up, locale) == wide)
+        return c;
+    const wint_t down = towlower_l(wide, locale);
+    return down != wide && towupper_l(down, locale) == wide ? static_cast<char32_t>(down) : c;
+}
 #endif
-}
-
-bool validCharacter(char32_t c) {
-    return c < 0x110000 && (c < 0xD800 || c > 0xDFFF);
-}
 
 } // namespace
 
@@ -78,8 +88,8 @@ std::string foldName(std::string_view name) {
         }
         char32_t c;
         if (const std::size_t length = utf8::decode(name, i, c)) {
-            const char32_t folded = fold(c);
-            utf8::encode(validCharacter(folded) ? folded : c, key);
+            // One table entry per UTF-16 unit: nothing beyond the basic plane changes case.
+            utf8::encode(c <= 0xFFFF ? pairedSmall(c) : c, key);
             i += length;
         } else {
             key += static_cast<char>(lead); // not UTF-8: the byte stands for itself
