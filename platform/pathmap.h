@@ -12,11 +12,14 @@
 // - A text starting with a separator starts at the top of the file system (on Windows, the top
 //   of the current drive). Any other text is relative to the working directory, the path
 //   field's prompt "Your Subspace Path . ." included, which then simply names no directory.
-// - "." and ".." are handed to the system as they stand, so ".." leaves the real directory
-//   reached so far, as the system would. Blanks are part of a name; nothing is trimmed.
-// - Each name is first looked up as written. Only when it is absent are the directory's names
-//   compared by the name rule; among several case-variants the smallest in byte order is
-//   taken. A name that matches nothing is created as written.
+// - In a text with a drive letter, "." and ".." go by the names alone, as under Windows, and
+//   ".." at the drive's top stays there: "C:\..\Games" is "C:\Games". In any other text they
+//   are handed to the system as they stand, so ".." leaves the real directory reached so far.
+//   Blanks are part of a name; nothing is trimmed.
+// - Each name is first looked up as written. Only when it is absent, or the file system itself
+//   matched it regardless of case, are the directory's names compared by the name rule
+//   (platform/namerule.h); among several case-variants the smallest in byte order is taken. A
+//   name that matches nothing is created as written.
 
 #include <optional>
 #include <string>

@@ -16,6 +16,27 @@
 
 namespace quelvara::platform {
 
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+Descriptor::~Descriptor() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int Descriptor::close() {
+    if (fd_ < 0)
+        return 0;
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 ? 0 : errno;
+}
+
 namespace {
 
 char upperLetter(char c) {
@@ -61,7 +82,64 @@ bool missing(int errorNumber) {
     return errorNumber == ENOENT || errorNumber == ENOTDIR;
 }
 
+bool asciiOnly(std::string_view name) {
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// FNV-1a over a name's key; ASCII names are keyed without building the key.
+std::uint64_t hashKey(std::string_view key) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : key)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+std::uint64_t hashName(std::string_view name, bool ascii) {
+    if (!ascii)
+        return hashKey(foldName(name));
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
+    return hash;
+}
+
+// Whether `name` has `key` (foldName of the name looked for) under the name rule.
+bool hasKey(std::string_view name, std::string_view key) {
+    if (!asciiOnly(name))
+        return foldName(name) == key;
+    if (name.size() != key.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (lowerAscii(name[i]) != key[i])
+            return false;
+    return true;
+}
+
+// The name with the case of every ASCII letter turned over; the name itself when it has none.
+std::string flipped(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - ('a' - 'A'));
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    return out;
+}
+
 } // namespace
+
+bool temporaryName(std::string_view name) {
+    if (name.size() != temporaryLength || name.substr(0, temporaryPrefix.size()) != temporaryPrefix)
+        return false;
+    return std::all_of(name.begin() + temporaryPrefix.size(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
 
 std::string systemError(const std::string& what, int errorNumber) {
     return what + ": " + std::generic_category().message(errorNumber);
@@ -89,7 +167,7 @@ Start startOf(const PathText& path, const MappingContext& context) {
                     "drive " + letter + " has no mapping in the Wine prefix " + context.winePrefix};
         return {{}, systemError(link, error)};
     }
-    // The real directory, so that error texts name it and ".." leaves it as Wine would.
+    // The real directory, so that error texts name it.
     if (char* real = realpath(link.c_str(), nullptr)) {
         std::string directory = real;
         std::free(real);
@@ -98,68 +176,124 @@ Start startOf(const PathText& path, const MappingContext& context) {
     return {link, std::nullopt};
 }
 
-NameFinder::Found NameFinder::find(const std::string& directory, const std::string& name) {
-    struct stat entry;
-    if (fstatat(AT_FDCWD, join(directory, name).c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
-        return {name, 0};
-    if (errno != ENOENT)
-        return {std::nullopt, errno};
-    int error = 0;
-    Index* index = cached(directory, error);
-    if (!index)
-        return {std::nullopt, error};
-    const auto variants = index->names.find(foldName(name));
-    if (variants == index->names.end())
-        return {std::nullopt, 0};
-    return {variants->second.front(), 0};
-}
+// The names of one directory as read at one time: every name once in `names`, found by the
+// hash of its key under the name rule (open addressing), so that reading a large directory
+// costs one string append and one table slot a name.
+struct NameFinder::Index {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    timespec seen{}; // when the times above were read
+    struct Entry {
+        std::uint32_t offset;
+        std::uint32_t length;
+        std::uint64_t hash;
+        bool gone;
+    };
+    std::string names; // each name followed by a NUL
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> slots; // entry number + 1, 0 for a free slot; a power of two long
+    std::size_t live = 0;
+    std::vector<std::string> leftovers;
 
-NameFinder::Index* NameFinder::cached(const std::string& directory, int& error) {
-    struct stat status;
-    if (stat(directory.c_str(), &status) != 0) {
-        error = errno;
-        return nullptr;
+    std::string_view name(const Entry& e) const { return {names.data() + e.offset, e.length}; }
+
+    // Whether the names are still the directory's: its times are the ones they were read or
+    // last brought up to date at, and those times can tell a later change at all. A file system
+    // that keeps no directory times (FAT's top directory) cannot; one that keeps whole seconds
+    // (FAT, exFAT through FUSE) can only once the second of the time kept had passed when it
+    // was looked at.
+    bool current(const struct stat& status) const {
+        if (!sameTime(modified, status.st_mtim) || !sameTime(changed, status.st_ctim))
+            return false;
+        if (modified.tv_nsec != 0 || changed.tv_nsec != 0)
+            return true;
+        if (modified.tv_sec == 0 && changed.tv_sec == 0)
+            return false;
+        return seen.tv_sec - std::max(modified.tv_sec, changed.tv_sec) > 2;
     }
-    if (Index* index = known(status)) {
-        if (sameTime(index->modified, status.st_mtim))
-            return index;
-        indexes_.pop_front();
+    void stamp(const struct stat& status) {
+        device = status.st_dev;
+        inode = status.st_ino;
+        modified = status.st_mtim;
+        changed = status.st_ctim;
+        clock_gettime(CLOCK_REALTIME, &seen);
     }
 
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return nullptr;
+    void place(std::uint32_t number) {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = entries[number].hash & mask;; at = (at + 1) & mask)
+            if (slots[at] == 0) {
+                slots[at] = number + 1;
+                return;
+            }
     }
-    DIR* dir = fdopendir(fd);
-    if (!dir || fstat(fd, &status) != 0) {
-        error = errno;
-        dir ? closedir(dir) : close(fd);
-        return nullptr;
+    void rebuild(std::size_t room) {
+        std::size_t size = 16;
+        while (size < 2 * room)
+            size *= 2;
+        slots.assign(size, 0);
+        for (std::uint32_t i = 0; i < entries.size(); ++i)
+            if (!entries[i].gone)
+                place(i);
     }
-    Index index;
-    index.device = status.st_dev;
-    index.inode = status.st_ino;
-    index.modified = status.st_mtim;
-    errno = 0;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            index.names[foldName(name)].emplace_back(name);
-        errno = 0;
+    void add(std::string_view spelled, std::uint64_t hash) {
+        if (2 * (live + 1) > slots.size())
+            rebuild(2 * (live + 1));
+        entries.push_back({static_cast<std::uint32_t>(names.size()),
+                           static_cast<std::uint32_t>(spelled.size()), hash, false});
+        names.append(spelled);
+        names.push_back('\0');
+        ++live;
+        place(static_cast<std::uint32_t>(entries.size() - 1));
     }
-    error = errno;
-    closedir(dir);
-    if (error != 0)
-        return nullptr;
-    for (auto& [key, spellings] : index.names)
-        std::sort(spellings.begin(), spellings.end());
-    ++scans_;
-    indexes_.push_front(std::move(index));
-    if (indexes_.size() > kept)
-        indexes_.pop_back();
-    return &indexes_.front();
-}
+
+    // Calls `each` for every live entry whose hash is `hash`.
+    template <typename Each> void probe(std::uint64_t hash, Each&& each) {
+        if (slots.empty())
+            return;
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask) {
+            Entry& e = entries[slots[at] - 1];
+            if (!e.gone && e.hash == hash)
+                each(e);
+        }
+    }
+
+    // The smallest spelling in byte order that the name rule matches with `wanted`.
+    std::optional<std::string> lookup(const std::string& wanted) {
+        const bool ascii = asciiOnly(wanted);
+        const std::string key = foldName(wanted);
+        std::optional<std::string_view> best;
+        probe(hashName(wanted, ascii), [&](const Entry& e) {
+            const std::string_view spelled = name(e);
+            if ((!best || spelled < *best) && hasKey(spelled, key))
+                best = spelled;
+        });
+        if (!best)
+            return std::nullopt;
+        return std::string(*best);
+    }
+
+    void note(const std::string& spelled, bool present) {
+        const std::uint64_t hash = hashName(spelled, asciiOnly(spelled));
+        Entry* listed = nullptr;
+        probe(hash, [&](Entry& e) {
+            if (name(e) == spelled)
+                listed = &e;
+        });
+        if (present && !listed) {
+            add(spelled, hash);
+        } else if (!present && listed) {
+            listed->gone = true;
+            --live;
+        }
+    }
+};
+
+NameFinder::NameFinder() = default;
+NameFinder::~NameFinder() = default;
 
 NameFinder::Index* NameFinder::known(const struct stat& status) {
     auto it = std::find_if(indexes_.begin(), indexes_.end(), [&](const Index& index) {
@@ -171,38 +305,126 @@ NameFinder::Index* NameFinder::known(const struct stat& status) {
     return &indexes_.front();
 }
 
-void NameFinder::update(const std::string& directory, const std::string& name, bool present) {
+NameFinder::Index* NameFinder::current(int directory, const struct stat& status, int& error) {
+    if (Index* index = known(status)) {
+        if (index->current(status))
+            return index;
+        indexes_.pop_front();
+    }
+
+    Descriptor reading(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat now;
+    if (!reading || fstat(reading.get(), &now) != 0) {
+        error = errno;
+        return nullptr;
+    }
+    Index index;
+    // The times from before the reading: a change while it reads shows as one at the next look.
+    index.stamp(now);
+    const auto hint = static_cast<std::size_t>(std::max<off_t>(now.st_size, 0));
+    index.names.reserve(hint);
+    index.entries.reserve(hint / 24);
+    index.rebuild(hint / 24);
+    std::vector<char> buffer(std::size_t{64} << 10);
+    for (;;) {
+        const ssize_t got = getdents64(reading.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errno;
+            return nullptr;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            if (name[0] == '.' && temporaryName(name))
+                index.leftovers.emplace_back(name);
+            index.add(name, hashName(name, asciiOnly(name)));
+        }
+    }
+    ++scans_;
+    indexes_.push_front(std::move(index));
+    if (indexes_.size() > kept)
+        indexes_.pop_back();
+    return &indexes_.front();
+}
+
+bool NameFinder::foldsCase(int directory, const struct stat& status, const std::string& name) {
+    for (const Exact& f : exact_)
+        if (f.device == status.st_dev && f.inode == status.st_ino)
+            return false;
+    const std::string other = flipped(name);
+    if (other == name)
+        return true; // nothing to tell by; the directory's own listing answers
+    struct stat found;
+    if (fstatat(directory, other.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return true; // the same file (its number need not tell), or a variant: ask the listing
+    // The name is there as written and not in the other case: this directory matches names
+    // exactly, in all of it and for good.
+    if (exact_.size() >= 64)
+        exact_.erase(exact_.begin());
+    exact_.push_back({status.st_dev, status.st_ino});
+    return false;
+}
+
+NameFinder::Found NameFinder::find(int directory, const std::string& name) {
     struct stat status;
-    if (stat(directory.c_str(), &status) != 0)
+    struct stat entry;
+    const bool asWritten = fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!asWritten && errno != ENOENT)
+        return {std::nullopt, errno};
+    if (fstat(directory, &status) != 0)
+        return {std::nullopt, errno};
+    // Where the file system itself matches names regardless of case, finding the name as
+    // written says nothing of how the directory spells it.
+    if (asWritten && !foldsCase(directory, status, name))
+        return {name, 0};
+    int error = 0;
+    Index* index = current(directory, status, error);
+    if (!index)
+        return asWritten ? Found{name, 0} : Found{std::nullopt, error};
+    std::optional<std::string> spelled = index->lookup(name);
+    if (asWritten && !spelled)
+        spelled = name; // read before another program made it
+    return {std::move(spelled), 0};
+}
+
+void NameFinder::changing(int directory) {
+    struct stat status;
+    if (fstat(directory, &status) != 0) {
+        indexes_.clear();
+        return;
+    }
+    if (Index* index = known(status); index && !index->current(status))
+        indexes_.pop_front();
+}
+
+void NameFinder::changed(int directory, const std::string& name, bool present) {
+    struct stat status;
+    if (fstat(directory, &status) != 0)
         return;
     Index* index = known(status);
     if (!index)
-        return; // never read: the next lookup reads it afresh anyway
-    index->modified = status.st_mtim;
-    if (name.empty())
-        return;
-    const std::string key = foldName(name);
-    std::vector<std::string>& spellings = index->names[key];
-    const auto at = std::lower_bound(spellings.begin(), spellings.end(), name);
-    const bool listed = at != spellings.end() && *at == name;
-    if (present && !listed)
-        spellings.insert(at, name);
-    else if (!present && listed)
-        spellings.erase(at);
-    if (spellings.empty())
-        index->names.erase(key);
+        return; // never read, or forgotten by changing(): the next lookup reads it afresh
+    index->stamp(status);
+    index->note(name, present);
 }
 
-void NameFinder::added(const std::string& directory, const std::string& name) {
-    update(directory, name, true);
-}
-
-void NameFinder::removed(const std::string& directory, const std::string& name) {
-    update(directory, name, false);
-}
-
-void NameFinder::touched(const std::string& directory) {
-    update(directory, {}, true);
+std::vector<std::string> NameFinder::leftovers(int directory, int& error) {
+    struct stat status;
+    if (fstat(directory, &status) != 0) {
+        error = errno;
+        return {};
+    }
+    Index* index = current(directory, status, error);
+    if (!index)
+        return {};
+    return std::exchange(index->leftovers, {});
 }
 
 Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder) {
@@ -227,69 +449,90 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
             result.outcome = Resolution::Outcome::Failed;
             result.error = systemError(what, errorNumber);
         }
-        return result;
+        result.at = Descriptor();
+        return std::move(result);
     };
-    // A text that ends at a directory rather than a name: it must be one on disk.
-    const auto directoryAt = [&](const std::string& where) {
-        struct stat status;
-        if (stat(where.c_str(), &status) != 0)
-            return fail(where, errno);
-        if (!S_ISDIR(status.st_mode))
-            return fail(where, ENOTDIR);
-        result.outcome = Resolution::Outcome::Directory;
-        result.directory = result.native = where;
-        return result;
+    constexpr int directoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    const auto found = [&](Descriptor at, const std::string& directory, const std::string& name,
+                           bool present) {
+        result.outcome = present ? Resolution::Outcome::Found : Resolution::Outcome::Absent;
+        result.directory = directory;
+        result.name = name;
+        result.native = join(directory, name);
+        result.at = std::move(at);
+        return std::move(result);
     };
 
+    // Under Windows' rules "." and ".." of a drive path go by the names alone, and ".." at the
+    // drive's top stays there: "C:\..\Games" is "C:\Games". Elsewhere the system's own meaning
+    // holds: ".." of the real directory reached so far.
+    std::vector<std::string> names;
+    if (parsed.path.kind == PathText::Kind::Drive) {
+        for (const std::string& name : parsed.path.components)
+            if (name == "..") {
+                if (!names.empty())
+                    names.pop_back();
+            } else if (name != ".") {
+                names.push_back(name);
+            }
+    } else {
+        names = parsed.path.components;
+    }
+
     std::string directory = start.directory;
-    const std::vector<std::string>& names = parsed.path.components;
-    if (names.empty())
-        return directoryAt(directory); // the start itself: a drive's link may lead nowhere
-    // Most texts are spelt as on disk: when the directory part exists as written, one look at it
-    // spares a look at every directory on the way. Dots keep the walk below, name by name.
+    // Most texts are spelt as on disk: when the directory part opens as written, one walk by
+    // the system spares a look at every directory on the way. Dots keep the walk below.
     const auto dots = [](const std::string& n) { return n == "." || n == ".."; };
-    if (std::none_of(names.begin(), names.end(), dots)) {
+    if (!names.empty() && std::none_of(names.begin(), names.end(), dots)) {
         std::string parent = directory;
         for (std::size_t i = 0; i + 1 < names.size(); ++i)
             parent = join(parent, names[i]);
-        struct stat status;
-        if (stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            const NameFinder::Found found = finder.find(parent, names.back());
-            if (found.error == 0) {
-                result.outcome =
-                    found.name ? Resolution::Outcome::Found : Resolution::Outcome::Absent;
-                result.directory = parent;
-                result.name = found.name.value_or(names.back());
-                result.native = join(parent, result.name);
-                return result;
-            }
+        if (Descriptor at(open(parent.c_str(), directoryFlags)); at) {
+            const NameFinder::Found last = finder.find(at.get(), names.back());
+            if (last.error == 0)
+                return found(std::move(at), parent, last.name.value_or(names.back()),
+                             last.name.has_value());
         }
     }
 
+    Descriptor at(open(directory.c_str(), directoryFlags));
+    if (!at)
+        return fail(directory, errno);
+    // A text that ends at a directory rather than a name.
+    const auto directoryAt = [&](Descriptor here, const std::string& where) {
+        result.outcome = Resolution::Outcome::Directory;
+        result.directory = result.native = where;
+        result.at = std::move(here);
+        return std::move(result);
+    };
+    if (names.empty())
+        return directoryAt(std::move(at), directory);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         const bool last = i + 1 == names.size();
-        if (name == "." || name == "..") {
-            // The system's own meaning: ".." of the real directory reached so far.
+        if (dots(name)) {
             directory = join(directory, name);
+            Descriptor next(openat(at.get(), name.c_str(), directoryFlags));
+            if (!next)
+                return fail(directory, errno);
+            at = std::move(next);
             if (last)
-                return directoryAt(directory);
+                return directoryAt(std::move(at), directory);
             continue;
         }
-        const NameFinder::Found found = finder.find(directory, name);
-        if (found.error != 0)
-            return fail(missing(found.error) ? directory : join(directory, name), found.error);
-        const std::string spelled = found.name.value_or(name);
-        if (last) {
-            result.outcome = found.name ? Resolution::Outcome::Found : Resolution::Outcome::Absent;
-            result.directory = directory;
-            result.name = spelled;
-            result.native = join(directory, spelled);
-            return result;
-        }
-        if (!found.name)
+        const NameFinder::Found here = finder.find(at.get(), name);
+        if (here.error != 0)
+            return fail(missing(here.error) ? directory : join(directory, name), here.error);
+        const std::string spelled = here.name.value_or(name);
+        if (last)
+            return found(std::move(at), directory, spelled, here.name.has_value());
+        if (!here.name)
             return fail(join(directory, spelled), ENOENT);
         directory = join(directory, spelled);
+        Descriptor next(openat(at.get(), spelled.c_str(), directoryFlags));
+        if (!next)
+            return fail(directory, errno);
+        at = std::move(next);
     }
     return result; // not reached: the loop returns at the last name
 }

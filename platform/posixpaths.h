@@ -1,22 +1,46 @@
 #pragma once
 // How the game's path texts reach real files on a POSIX file system: each parsed text is resolved
 // one name at a time against the disk, matching each name regardless of letter case (the rules
-// are in platform/pathmap.h).
+// are in platform/pathmap.h). A resolved text keeps its directory open, so that what is looked
+// at there and what is then changed there are in the same directory, even when another program
+// swaps a directory on the way for a link meanwhile.
 
 #include "platform/pathmap.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <list>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quelvara::platform {
+
+// An open file descriptor, closed with the object.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor();
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closes now and tells whether the close worked (0, else errno): a late write error shows
+    // up here.
+    int close();
+
+private:
+    int fd_ = -1;
+};
 
 // Where a parsed path starts on disk: "/", the working directory, or the directory a drive
 // letter's link leads to (the link itself when it leads nowhere). An error for a letter that
@@ -27,48 +51,62 @@ struct Start {
 };
 Start startOf(const PathText& path, const MappingContext& context);
 
-// Finds names regardless of letter case. Keeps the folded names of the last few directories it
-// had to read, so that many lookups in one large directory read it once; a directory is read
-// again when its modification time has changed, and the owner reports its own changes with
-// added() and removed() so that they do not cost a new reading. A change by another program
-// within the same tick of the file system's clock as the directory's previous change cannot be
-// told apart and stays unseen until the directory changes again. Not thread-safe.
+// The name pattern of this program's own temporary files: the prefix and six letters or digits.
+inline constexpr std::string_view temporaryPrefix = ".quelvara-";
+inline constexpr std::size_t temporaryLength = temporaryPrefix.size() + 6;
+bool temporaryName(std::string_view name);
+
+// Finds names regardless of letter case, in open directories. Keeps the names of the last few
+// directories it had to read, so that many lookups in one large directory read it once. The
+// names kept are trusted only while the directory's times are the ones they were read at, or
+// were brought up to date at by this program's own change: before each change of its own the
+// owner calls changing(), which forgets the names when anything else has touched the directory
+// since, and after it changed(), which notes the change and the directory's new times. A change
+// by another program between those two calls, or within the same tick of the file system's
+// clock as the previous one, cannot be told apart and stays unseen until the next change.
+// Not thread-safe.
 class NameFinder {
 public:
+    NameFinder();
+    ~NameFinder();
+    NameFinder(const NameFinder&) = delete;
+    NameFinder& operator=(const NameFinder&) = delete;
+
     struct Found {
         std::optional<std::string> name; // the spelling on disk; empty when nothing matches
         int error = 0;                   // errno when the answer could not be had
     };
 
-    // The entry of `directory` (a native path) that `name` names: `name` itself when present,
-    // else the smallest case-variant in byte order.
-    Found find(const std::string& directory, const std::string& name);
+    // The entry of the open directory that `name` names: `name` itself when present (on a file
+    // system that matches case itself, the spelling the directory holds), else the smallest
+    // case-variant in byte order.
+    Found find(int directory, const std::string& name);
 
-    // Tells the finder of an entry this program created or removed in `directory`.
-    void added(const std::string& directory, const std::string& name);
-    void removed(const std::string& directory, const std::string& name);
-    // Tells the finder that the directory changed without any lasting new or removed name (a
-    // temporary file that came and went).
-    void touched(const std::string& directory);
+    // Around every change this program makes in a directory; see above.
+    void changing(int directory);
+    void changed(int directory, const std::string& name, bool present);
+
+    // The names of this program's temporary files found in the directory (read now unless its
+    // names are kept and still current), each reported once; errno in `error` on failure.
+    std::vector<std::string> leftovers(int directory, int& error);
 
     // How many times a directory was read in full; for the tests of the cache.
     std::size_t scans() const { return scans_; }
 
 private:
-    struct Index {
-        dev_t device = 0;
-        ino_t inode = 0;
-        timespec modified{};
-        // folded name -> the spellings on disk, smallest first
-        std::unordered_map<std::string, std::vector<std::string>> names;
+    struct Index;
+    struct Exact { // a directory known to match names exactly
+        dev_t device;
+        ino_t inode;
     };
     static constexpr std::size_t kept = 8;
 
-    Index* cached(const std::string& directory, int& error);
+    Index* current(int directory, const struct stat& status, int& error);
     Index* known(const struct stat& status);
-    void update(const std::string& directory, const std::string& name, bool present);
+    bool foldsCase(int directory, const struct stat& status, const std::string& name);
 
     std::list<Index> indexes_; // most recently used first
+    std::vector<Exact> exact_;
     std::size_t scans_ = 0;
 };
 
@@ -87,6 +125,9 @@ struct Resolution {
     std::string native;    // directory + "/" + name; for MissingDirectory the part that failed
     int errorNumber = 0;   // the system's reason, where the system gave one
     std::string error;     // readable reason for Failed: the native path and what went wrong
+    // For Found and Absent the directory holding the name, for Directory the directory itself,
+    // opened (O_PATH) where it was looked at.
+    Descriptor at;
 };
 
 Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder);

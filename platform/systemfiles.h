@@ -23,9 +23,19 @@ namespace quelvara::platform {
 //   file's (a read-only pack file gives a writable game file).
 // On POSIX systems also:
 // - A game file without its owner's write permission, or one this process may not write, is
-//   read-only. The target keeps its old mode and, where the system allows, its owner.
+//   read-only. A replaced file's successor takes its mode, owner (where the system allows),
+//   ACL and extended attributes, and never grants more than it did. Where the file system keeps
+//   no modes (FAT through FUSE) the mode is left to it.
+// - The temporary file has no name where the file system allows (it takes the target's name
+//   only once complete), so a copy broken off by a kill leaves nothing. Elsewhere it is named
+//   ".quelvara-" and six letters or digits, and the next run removes those of a killed one.
+// - What a file service looks at and what it then changes are in the one directory it opened,
+//   even if another program swaps that directory for a link meanwhile. A target that another
+//   program deletes during the copy is simply written anew.
 // - A link in the game directory at a target's name is replaced by the new file itself; a delete
 //   removes a link, never what it points to.
+// - On a file system that matches names regardless of case itself, the name a game file has
+//   there is kept.
 // One object is not for use from several threads at once.
 class SystemFileServices final : public addons::FileServices {
 public:
