@@ -2,6 +2,7 @@
 
 #include "platform/posixpaths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -71,44 +72,58 @@ CopyError readWriteLoop(int in, int out) {
     }
 }
 
-// Copies the whole of `in` into the empty `out` with the fastest means the two file systems
-// share: a shared copy of the blocks, the kernel's own copy, then plain reads and writes. Every
-// step works from the files' current positions, so a later one goes on where an earlier stopped.
-CopyError copyData(int in, int out, off_t size) {
-    if (ioctl(out, FICLONE, in) == 0)
-        return {};
-    constexpr size_t chunk = size_t{1} << 30;
-    off_t copied = 0;
-    bool kernelCopy = true;
-    bool sendFile = true;
-    for (;;) {
-        ssize_t moved;
-        if (kernelCopy) {
-            moved = copy_file_range(in, nullptr, out, nullptr, chunk, 0);
-            // Some file systems report an early end instead of refusing.
-            if ((moved < 0 && noKernelCopy(errno)) || (moved == 0 && copied < size)) {
-                kernelCopy = false;
-                continue;
-            }
-        } else if (sendFile) {
-            moved = sendfile(out, in, nullptr, chunk);
-            if ((moved < 0 && (errno == EINVAL || errno == ENOSYS)) ||
-                (moved == 0 && copied < size)) {
-                sendFile = false;
-                continue;
-            }
-        } else {
-            return readWriteLoop(in, out);
+// Copies a file's bytes into an empty one with the fastest means the two file systems share: a
+// shared copy of the blocks, the kernel's own copy, then plain reads and writes. It remembers
+// which file systems cannot share blocks, so that it does not ask again for every file.
+class Copier {
+public:
+    // Copies the `size` bytes of `in` (as its status said when it was opened) from the files'
+    // current positions; every step goes on where an earlier one stopped.
+    CopyError copy(int in, dev_t from, int out, dev_t to, off_t size) {
+        const std::pair<dev_t, dev_t> pair{from, to};
+        const bool shared =
+            std::find(noClone_.begin(), noClone_.end(), pair) == noClone_.end() && size > 0;
+        if (shared) {
+            if (ioctl(out, FICLONE, in) == 0)
+                return {};
+            if (errno == EOPNOTSUPP || errno == ENOTTY || errno == EXDEV || errno == EINVAL ||
+                errno == ENOSYS)
+                noClone_.push_back(pair);
         }
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved < 0)
-            return {errno, false};
-        if (moved == 0)
-            return {};
-        copied += moved;
+        constexpr size_t chunk = size_t{1} << 30;
+        off_t copied = 0;
+        bool kernelCopy = true;
+        bool sendFile = true;
+        while (copied < size) {
+            ssize_t moved;
+            if (kernelCopy) {
+                moved = copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+                // Some file systems report an early end instead of refusing.
+                if ((moved < 0 && noKernelCopy(errno)) || moved == 0) {
+                    kernelCopy = false;
+                    continue;
+                }
+            } else if (sendFile) {
+                moved = sendfile(out, in, nullptr, chunk);
+                if ((moved < 0 && (errno == EINVAL || errno == ENOSYS)) || moved == 0) {
+                    sendFile = false;
+                    continue;
+                }
+            } else {
+                return readWriteLoop(in, out);
+            }
+            if (moved < 0 && errno == EINTR)
+                continue;
+            if (moved < 0)
+                return {errno, false};
+            copied += moved;
+        }
+        return {};
     }
-}
+
+private:
+    std::vector<std::pair<dev_t, dev_t>> noClone_;
+};
 
 // The text for a path that resolved to something a file service cannot work on.
 std::string notAFile(const Resolution& where) {
@@ -234,13 +249,14 @@ addons::Error readAttributes(int fd, const std::string& native, Replaced& old) {
 // and extended attributes. It never grants more than the old file did: where the ACL cannot be
 // kept, the group keeps only what the ACL let it have; where ownership cannot be kept, no set-id
 // bit is set.
-addons::Error takeOver(int fd, const std::string& native, const Replaced& old) {
+addons::Error takeOver(int fd, const std::string& native, const Replaced& old, uid_t user,
+                       gid_t group) {
     const struct stat& was = old.status;
     bool sameOwner = true;
     // Ownership first: a change of owner would clear set-id bits of the mode.
-    if (was.st_uid != geteuid() || was.st_gid != getegid()) {
+    if (was.st_uid != user || was.st_gid != group) {
         // Only the administrator may give a file away; the group alone may still be kept.
-        if (fchown(fd, was.st_uid, was.st_gid) != 0 && was.st_gid != getegid())
+        if (fchown(fd, was.st_uid, was.st_gid) != 0 && was.st_gid != group)
             (void)fchown(fd, static_cast<uid_t>(-1), was.st_gid);
         struct stat now;
         sameOwner = fstat(fd, &now) == 0 && now.st_uid == was.st_uid && now.st_gid == was.st_gid;
@@ -322,11 +338,16 @@ Look lookAt(const Resolution& to) {
 } // namespace
 
 struct SystemFileServices::State {
+    explicit State(MappingContext mapping) : context(std::move(mapping)) {}
+
     MappingContext context;
     NameFinder finder;
     std::mt19937_64 random{std::random_device{}()};
     bool linkUnnamed = true; // whether an unnamed temporary file can be given a name here
     std::set<std::pair<dev_t, ino_t>> swept;
+    uid_t user = geteuid();
+    gid_t group = getegid();
+    Copier copier;
 
     std::string temporaryName() {
         static constexpr char letters[] =
@@ -339,9 +360,9 @@ struct SystemFileServices::State {
 
     // Removes what a killed run of this program left in the directory, once a run: its own
     // temporary files only, ordinary files of this user that no live copy holds.
-    void sweep(int directory) {
-        struct stat status;
-        if (fstat(directory, &status) != 0 || !swept.insert({status.st_dev, status.st_ino}).second)
+    void sweep(const Resolution& where) {
+        const int directory = where.at.get();
+        if (!swept.insert({where.device, where.inode}).second)
             return;
         int error = 0;
         for (const std::string& name : finder.leftovers(directory, error)) {
@@ -349,7 +370,7 @@ struct SystemFileServices::State {
                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
             struct stat held, named;
             if (!file || fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-                held.st_uid != geteuid() || flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+                held.st_uid != user || flock(file.get(), LOCK_EX | LOCK_NB) != 0)
                 continue;
             if (fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
                 named.st_ino != held.st_ino || named.st_dev != held.st_dev)
@@ -367,15 +388,13 @@ struct SystemFileServices::State {
 
     // A new empty file in the directory, unnamed where the file system allows it, so that a
     // copy broken off by a kill leaves nothing; else under this program's own pattern, held
-    // locked while it is written so that a sweep by another run leaves it alone.
+    // locked while it has that name so that a sweep by another run leaves it alone.
     Temporary create(const Resolution& to, mode_t mode, int& error) {
         const int directory = to.at.get();
         if (linkUnnamed) {
             Descriptor fd(openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
-            if (fd) {
-                (void)flock(fd.get(), LOCK_EX | LOCK_NB);
+            if (fd)
                 return {std::move(fd), {}};
-            }
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
                 error = errno;
                 return {};
@@ -456,8 +475,7 @@ struct SystemFileServices::State {
                 }
             } else if (renameat2(directory, temporary.name.c_str(), directory, to.name.c_str(),
                                  RENAME_NOREPLACE) == 0) {
-                finder.changed(directory, temporary.name, false);
-                finder.changed(directory, to.name, true);
+                finder.renamed(directory, temporary.name, to.name);
                 return std::nullopt;
             } else if (errno == EINVAL || errno == ENOSYS) {
                 error = 0; // no such rename here: a plain one below, as elsewhere
@@ -476,7 +494,7 @@ struct SystemFileServices::State {
                     if (!unnamed && !again)
                         return discard(to, temporary, systemError(to.native, errno));
                     if (addons::Error refused =
-                            takeOver(unnamed ? fd : again.get(), to.native, look.old))
+                            takeOver(unnamed ? fd : again.get(), to.native, look.old, user, group))
                         return discard(to, temporary, std::move(refused));
                 }
                 finder.changing(directory);
@@ -490,6 +508,8 @@ struct SystemFileServices::State {
         // The old file's place is taken by a rename, so that it stays whole until then.
         std::string from = temporary.name;
         if (unnamed) {
+            // Named for a moment only; locked first, so that a sweep by another run spares it.
+            (void)flock(fd, LOCK_EX | LOCK_NB);
             int error = EEXIST;
             for (int tries = 0; tries < 100 && error == EEXIST; ++tries) {
                 from = temporaryName();
@@ -501,16 +521,14 @@ struct SystemFileServices::State {
             }
             if (error != 0)
                 return systemError(to.native, error);
-            finder.changed(directory, from, true);
         }
         if (renameat(directory, from.c_str(), directory, to.name.c_str()) != 0) {
             const int error = errno;
-            if (unlinkat(directory, from.c_str(), 0) == 0)
-                finder.changed(directory, from, false);
+            unlinkat(directory, from.c_str(), 0);
+            finder.changed(directory, from, false);
             return systemError(to.native, error);
         }
-        finder.changed(directory, from, false);
-        finder.changed(directory, to.name, true);
+        finder.renamed(directory, from, to.name);
         return std::nullopt;
     }
 };
@@ -518,7 +536,7 @@ struct SystemFileServices::State {
 SystemFileServices::SystemFileServices() : SystemFileServices(currentMappingContext()) {}
 
 SystemFileServices::SystemFileServices(MappingContext context)
-    : state_(new State{std::move(context), {}, {}, true, {}}) {}
+    : state_(new State(std::move(context))) {}
 
 SystemFileServices::~SystemFileServices() = default;
 
@@ -528,44 +546,59 @@ std::size_t SystemFileServices::directoryScans() const {
 
 addons::Error SystemFileServices::copyFile(const std::string& source, const std::string& target) {
     State& state = *state_;
-    const Resolution from = resolve(source, state.context, state.finder);
-    if (from.outcome != Outcome::Found)
-        return notAFile(from);
     // Not blocking on a fifo or device of that name: it is refused below.
-    Descriptor in(
-        openat(from.at.get(), from.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    constexpr int reading = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    // The pack file is only read: spelt as on disk, it opens at once.
+    std::string sourceNative;
+    Descriptor in;
     struct stat sourceStatus;
-    if (!in || fstat(in.get(), &sourceStatus) != 0)
-        return systemError(from.native, errno);
-    if (S_ISDIR(sourceStatus.st_mode))
-        return systemError(from.native, EISDIR);
-    if (!S_ISREG(sourceStatus.st_mode))
-        return from.native + ": not an ordinary file";
+    if (std::optional<std::string> written = asWritten(source, state.context)) {
+        in = Descriptor(open(written->c_str(), reading));
+        if (in && fstat(in.get(), &sourceStatus) == 0 && S_ISREG(sourceStatus.st_mode))
+            sourceNative = std::move(*written);
+        else
+            in = Descriptor();
+    }
+    if (!in) {
+        const Resolution from = resolve(source, state.context, state.finder, Spelling::AnyMatch);
+        if (from.outcome != Outcome::Found)
+            return notAFile(from);
+        sourceNative = from.native;
+        in = Descriptor(openat(from.at.get(), from.name.c_str(), reading));
+        if (!in || fstat(in.get(), &sourceStatus) != 0)
+            return systemError(from.native, errno);
+        if (S_ISDIR(sourceStatus.st_mode))
+            return systemError(from.native, EISDIR);
+        if (!S_ISREG(sourceStatus.st_mode))
+            return from.native + ": not an ordinary file";
+    }
 
     const Resolution to = resolve(target, state.context, state.finder);
     if (to.outcome != Outcome::Found && to.outcome != Outcome::Absent)
         return notAFile(to);
-    state.sweep(to.at.get());
+    state.sweep(to);
     Look look;
     if (to.outcome == Outcome::Found)
         look = lookAt(to);
     if (look.refused)
         return look.refused;
 
-    for (;;) {
+    for (bool again = false;; again = true) {
         int error = 0;
         State::Temporary temporary = state.create(to, look.replacing ? 0600 : 0666, error);
         if (!temporary.fd)
             return systemError(to.directory, error);
-        if (lseek(in.get(), 0, SEEK_SET) != 0)
-            return state.discard(to, temporary, systemError(from.native, errno));
-        if (const CopyError copied = copyData(in.get(), temporary.fd.get(), sourceStatus.st_size);
+        if (again && lseek(in.get(), 0, SEEK_SET) != 0)
+            return state.discard(to, temporary, systemError(sourceNative, errno));
+        if (const CopyError copied = state.copier.copy(
+                in.get(), sourceStatus.st_dev, temporary.fd.get(), to.device, sourceStatus.st_size);
             copied.number)
             return state.discard(
                 to, temporary,
-                systemError(copied.reading ? from.native : to.native, copied.number));
+                systemError(copied.reading ? sourceNative : to.native, copied.number));
         if (look.replacing)
-            if (addons::Error refused = takeOver(temporary.fd.get(), to.native, look.old))
+            if (addons::Error refused =
+                    takeOver(temporary.fd.get(), to.native, look.old, state.user, state.group))
                 return state.discard(to, temporary, std::move(refused));
         bool refusedName = false;
         addons::Error placed = state.place(to, temporary, look, refusedName);
@@ -577,7 +610,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
 }
 
 addons::Existence SystemFileServices::fileExists(const std::string& path) {
-    const Resolution where = resolve(path, state_->context, state_->finder);
+    const Resolution where = resolve(path, state_->context, state_->finder, Spelling::AnyMatch);
     if (where.outcome == Outcome::Failed)
         return {false, where.error};
     if (where.outcome != Outcome::Found)
@@ -598,7 +631,7 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     if (where.outcome != Outcome::Found)
         return notAFile(where);
     const int directory = where.at.get();
-    state.sweep(directory);
+    state.sweep(where);
     struct stat status;
     if (fstatat(directory, where.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return systemError(where.native, errno);

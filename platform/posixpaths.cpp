@@ -91,20 +91,19 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// FNV-1a over a name's key; ASCII names are keyed without building the key.
-std::uint64_t hashKey(std::string_view key) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : key)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return hash;
-}
-
-std::uint64_t hashName(std::string_view name, bool ascii) {
-    if (!ascii)
-        return hashKey(foldName(name));
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
+// FNV-1a over a name's key (foldName). An ASCII name's key is its lower-case spelling, so it
+// is hashed in one pass without building the key.
+std::uint32_t hashName(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            hash = 2166136261u;
+            for (const char k : foldName(name))
+                hash = (hash ^ static_cast<unsigned char>(k)) * 16777619u;
+            return hash;
+        }
+        hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 16777619u;
+    }
     return hash;
 }
 
@@ -187,8 +186,8 @@ struct NameFinder::Index {
     timespec seen{}; // when the times above were read
     struct Entry {
         std::uint32_t offset;
-        std::uint32_t length;
-        std::uint64_t hash;
+        std::uint32_t hash;
+        std::uint16_t length; // NAME_MAX bytes at most
         bool gone;
     };
     std::string names; // each name followed by a NUL
@@ -229,20 +228,21 @@ struct NameFinder::Index {
                 return;
             }
     }
+    // Room for `room` names at most three quarters full: a small table stays in the cache.
     void rebuild(std::size_t room) {
         std::size_t size = 16;
-        while (size < 2 * room)
+        while (3 * size < 4 * room)
             size *= 2;
         slots.assign(size, 0);
         for (std::uint32_t i = 0; i < entries.size(); ++i)
             if (!entries[i].gone)
                 place(i);
     }
-    void add(std::string_view spelled, std::uint64_t hash) {
-        if (2 * (live + 1) > slots.size())
+    void add(std::string_view spelled, std::uint32_t hash) {
+        if (4 * (live + 1) > 3 * slots.size())
             rebuild(2 * (live + 1));
-        entries.push_back({static_cast<std::uint32_t>(names.size()),
-                           static_cast<std::uint32_t>(spelled.size()), hash, false});
+        entries.push_back({static_cast<std::uint32_t>(names.size()), hash,
+                           static_cast<std::uint16_t>(spelled.size()), false});
         names.append(spelled);
         names.push_back('\0');
         ++live;
@@ -250,7 +250,7 @@ struct NameFinder::Index {
     }
 
     // Calls `each` for every live entry whose hash is `hash`.
-    template <typename Each> void probe(std::uint64_t hash, Each&& each) {
+    template <typename Each> void probe(std::uint32_t hash, Each&& each) {
         if (slots.empty())
             return;
         const std::size_t mask = slots.size() - 1;
@@ -263,10 +263,9 @@ struct NameFinder::Index {
 
     // The smallest spelling in byte order that the name rule matches with `wanted`.
     std::optional<std::string> lookup(const std::string& wanted) {
-        const bool ascii = asciiOnly(wanted);
         const std::string key = foldName(wanted);
         std::optional<std::string_view> best;
-        probe(hashName(wanted, ascii), [&](const Entry& e) {
+        probe(hashName(wanted), [&](const Entry& e) {
             const std::string_view spelled = name(e);
             if ((!best || spelled < *best) && hasKey(spelled, key))
                 best = spelled;
@@ -277,7 +276,7 @@ struct NameFinder::Index {
     }
 
     void note(const std::string& spelled, bool present) {
-        const std::uint64_t hash = hashName(spelled, asciiOnly(spelled));
+        const std::uint32_t hash = hashName(spelled);
         Entry* listed = nullptr;
         probe(hash, [&](Entry& e) {
             if (name(e) == spelled)
@@ -323,8 +322,9 @@ NameFinder::Index* NameFinder::current(int directory, const struct stat& status,
     index.stamp(now);
     const auto hint = static_cast<std::size_t>(std::max<off_t>(now.st_size, 0));
     index.names.reserve(hint);
-    index.entries.reserve(hint / 24);
-    index.rebuild(hint / 24);
+    // An entry takes some 30 bytes of a directory's size on the common file systems.
+    index.entries.reserve(hint / 30);
+    index.rebuild(hint / 30);
     std::vector<char> buffer(std::size_t{64} << 10);
     for (;;) {
         const ssize_t got = getdents64(reading.get(), buffer.data(), buffer.size());
@@ -344,7 +344,7 @@ NameFinder::Index* NameFinder::current(int directory, const struct stat& status,
                 continue;
             if (name[0] == '.' && temporaryName(name))
                 index.leftovers.emplace_back(name);
-            index.add(name, hashName(name, asciiOnly(name)));
+            index.add(name, hashName(name));
         }
     }
     ++scans_;
@@ -372,12 +372,14 @@ bool NameFinder::foldsCase(int directory, const struct stat& status, const std::
     return false;
 }
 
-NameFinder::Found NameFinder::find(int directory, const std::string& name) {
-    struct stat status;
+NameFinder::Found NameFinder::find(int directory, const std::string& name, struct stat& status,
+                                   bool anyMatch) {
     struct stat entry;
     const bool asWritten = fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
     if (!asWritten && errno != ENOENT)
         return {std::nullopt, errno};
+    if (asWritten && anyMatch)
+        return {name, 0};
     if (fstat(directory, &status) != 0)
         return {std::nullopt, errno};
     // Where the file system itself matches names regardless of case, finding the name as
@@ -415,6 +417,18 @@ void NameFinder::changed(int directory, const std::string& name, bool present) {
     index->note(name, present);
 }
 
+void NameFinder::renamed(int directory, const std::string& from, const std::string& name) {
+    struct stat status;
+    if (fstat(directory, &status) != 0)
+        return;
+    Index* index = known(status);
+    if (!index)
+        return;
+    index->stamp(status);
+    index->note(from, false);
+    index->note(name, true);
+}
+
 std::vector<std::string> NameFinder::leftovers(int directory, int& error) {
     struct stat status;
     if (fstat(directory, &status) != 0) {
@@ -427,7 +441,49 @@ std::vector<std::string> NameFinder::leftovers(int directory, int& error) {
     return std::exchange(index->leftovers, {});
 }
 
-Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder) {
+namespace {
+
+// The names to walk, in order. Under Windows' rules "." and ".." of a drive path go by the names
+// alone, and ".." at the drive's top stays there: "C:\..\Games" is "C:\Games". Elsewhere the
+// system's own meaning holds: ".." of the real directory reached so far.
+std::vector<std::string> walked(const PathText& path) {
+    if (path.kind != PathText::Kind::Drive)
+        return path.components;
+    std::vector<std::string> names;
+    for (const std::string& name : path.components)
+        if (name == "..") {
+            if (!names.empty())
+                names.pop_back();
+        } else if (name != ".") {
+            names.push_back(name);
+        }
+    return names;
+}
+
+bool dotName(const std::string& name) {
+    return name == "." || name == "..";
+}
+
+} // namespace
+
+std::optional<std::string> asWritten(std::string_view text, const MappingContext& context) {
+    const ParsedPath parsed = parsePath(text);
+    if (parsed.error)
+        return std::nullopt;
+    const std::vector<std::string> names = walked(parsed.path);
+    if (names.empty() || std::any_of(names.begin(), names.end(), dotName))
+        return std::nullopt;
+    const Start start = startOf(parsed.path, context);
+    if (start.error)
+        return std::nullopt;
+    std::string path = start.directory;
+    for (const std::string& name : names)
+        path = join(path, name);
+    return path;
+}
+
+Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder,
+                   Spelling spelling) {
     Resolution result;
     const ParsedPath parsed = parsePath(text);
     if (parsed.error) {
@@ -453,6 +509,8 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         return std::move(result);
     };
     constexpr int directoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    const bool anyMatch = spelling == Spelling::AnyMatch;
+    struct stat status {};
     const auto found = [&](Descriptor at, const std::string& directory, const std::string& name,
                            bool present) {
         result.outcome = present ? Resolution::Outcome::Found : Resolution::Outcome::Absent;
@@ -460,35 +518,22 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         result.name = name;
         result.native = join(directory, name);
         result.at = std::move(at);
+        result.device = status.st_dev;
+        result.inode = status.st_ino;
         return std::move(result);
     };
 
-    // Under Windows' rules "." and ".." of a drive path go by the names alone, and ".." at the
-    // drive's top stays there: "C:\..\Games" is "C:\Games". Elsewhere the system's own meaning
-    // holds: ".." of the real directory reached so far.
-    std::vector<std::string> names;
-    if (parsed.path.kind == PathText::Kind::Drive) {
-        for (const std::string& name : parsed.path.components)
-            if (name == "..") {
-                if (!names.empty())
-                    names.pop_back();
-            } else if (name != ".") {
-                names.push_back(name);
-            }
-    } else {
-        names = parsed.path.components;
-    }
+    const std::vector<std::string> names = walked(parsed.path);
 
     std::string directory = start.directory;
     // Most texts are spelt as on disk: when the directory part opens as written, one walk by
     // the system spares a look at every directory on the way. Dots keep the walk below.
-    const auto dots = [](const std::string& n) { return n == "." || n == ".."; };
-    if (!names.empty() && std::none_of(names.begin(), names.end(), dots)) {
+    if (!names.empty() && std::none_of(names.begin(), names.end(), dotName)) {
         std::string parent = directory;
         for (std::size_t i = 0; i + 1 < names.size(); ++i)
             parent = join(parent, names[i]);
         if (Descriptor at(open(parent.c_str(), directoryFlags)); at) {
-            const NameFinder::Found last = finder.find(at.get(), names.back());
+            const NameFinder::Found last = finder.find(at.get(), names.back(), status, anyMatch);
             if (last.error == 0)
                 return found(std::move(at), parent, last.name.value_or(names.back()),
                              last.name.has_value());
@@ -500,9 +545,13 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         return fail(directory, errno);
     // A text that ends at a directory rather than a name.
     const auto directoryAt = [&](Descriptor here, const std::string& where) {
+        if (fstat(here.get(), &status) != 0)
+            return fail(where, errno);
         result.outcome = Resolution::Outcome::Directory;
         result.directory = result.native = where;
         result.at = std::move(here);
+        result.device = status.st_dev;
+        result.inode = status.st_ino;
         return std::move(result);
     };
     if (names.empty())
@@ -510,7 +559,7 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         const bool last = i + 1 == names.size();
-        if (dots(name)) {
+        if (dotName(name)) {
             directory = join(directory, name);
             Descriptor next(openat(at.get(), name.c_str(), directoryFlags));
             if (!next)
@@ -520,7 +569,7 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
                 return directoryAt(std::move(at), directory);
             continue;
         }
-        const NameFinder::Found here = finder.find(at.get(), name);
+        const NameFinder::Found here = finder.find(at.get(), name, status, last && anyMatch);
         if (here.error != 0)
             return fail(missing(here.error) ? directory : join(directory, name), here.error);
         const std::string spelled = here.name.value_or(name);

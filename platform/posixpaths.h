@@ -78,13 +78,16 @@ public:
     };
 
     // The entry of the open directory that `name` names: `name` itself when present (on a file
-    // system that matches case itself, the spelling the directory holds), else the smallest
-    // case-variant in byte order.
-    Found find(int directory, const std::string& name);
+    // system that matches case itself, the spelling the directory holds, unless `anyMatch`),
+    // else the smallest case-variant in byte order. `status` gets the directory's own, except
+    // for a name found as written with `anyMatch`.
+    Found find(int directory, const std::string& name, struct stat& status, bool anyMatch = false);
 
-    // Around every change this program makes in a directory; see above.
+    // Around every change this program makes in a directory; see above. After it, `name` is
+    // there or no longer, or after a rename `from` has become `name`.
     void changing(int directory);
     void changed(int directory, const std::string& name, bool present);
+    void renamed(int directory, const std::string& from, const std::string& name);
 
     // The names of this program's temporary files found in the directory (read now unless its
     // names are kept and still current), each reported once; errno in `error` on failure.
@@ -126,11 +129,25 @@ struct Resolution {
     int errorNumber = 0;   // the system's reason, where the system gave one
     std::string error;     // readable reason for Failed: the native path and what went wrong
     // For Found and Absent the directory holding the name, for Directory the directory itself,
-    // opened (O_PATH) where it was looked at.
+    // opened (O_PATH) where it was looked at, with its device and inode numbers (0 for a name
+    // found as written with Spelling::AnyMatch).
     Descriptor at;
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
-Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder);
+// What a caller needs of the last name: its spelling on disk, to create or replace the entry;
+// or only the entry it leads to, to read or delete it (a file system that matches case itself
+// then finds it as written, and the directory's own spelling is not asked for).
+enum class Spelling { OnDisk, AnyMatch };
+
+Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder,
+                   Spelling spelling = Spelling::OnDisk);
+
+// The native path of the text as it is written, letter case and all, where the system can take
+// it as it stands (no "." or ".." left to walk); nothing is looked up but a drive's link. For a
+// first try that spares the walk name by name when the text is spelt as on disk.
+std::optional<std::string> asWritten(std::string_view text, const MappingContext& context);
 
 // "<what>: <the system's reason>", the form of every error text of the file services.
 std::string systemError(const std::string& what, int errorNumber);
