@@ -261,14 +261,22 @@ struct NameFinder::Index {
         }
     }
 
-    // The smallest spelling in byte order that the name rule matches with `wanted`.
+    // `wanted` itself when listed, else the smallest spelling in byte order that the name
+    // rule matches with it.
     std::optional<std::string> lookup(const std::string& wanted) {
         const std::string key = foldName(wanted);
         std::optional<std::string_view> best;
+        bool exact = false;
         probe(hashName(wanted), [&](const Entry& e) {
             const std::string_view spelled = name(e);
-            if ((!best || spelled < *best) && hasKey(spelled, key))
+            if (exact)
+                return;
+            if (spelled == wanted) {
+                exact = true;
                 best = spelled;
+            } else if ((!best || spelled < *best) && hasKey(spelled, key)) {
+                best = spelled;
+            }
         });
         if (!best)
             return std::nullopt;
