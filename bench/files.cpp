@@ -549,6 +549,8 @@ int main(int argc, char** argv) {
 
     const std::string mib = std::to_string(scratch.bigSize >> 20);
     const std::string packMb = fixed(static_cast<double>(scratch.packBytes) / 1e6, 1);
+    // Each install or uninstall against the same work done plainly in the same directory: the
+    // library's copy, or plain deletes, over the same native paths.
     const std::vector<Row> table{
         {"install, all four groups, every option ticked: 52 files (" + packMb +
              " MB, 10 to 400 KB each) into an empty game directory",
@@ -557,22 +559,22 @@ int main(int argc, char** argv) {
          "install",
          "copy_file loop",
          false,
-         1.5,
+         1.2,
          {}},
         {"the same into a game directory holding all 52 targets in other letter case and " +
              std::to_string(otherFiles) + " other files",
          "install_large",
-         "install_empty",
+         "floor_copy_file_large",
          "install",
-         "empty-directory install",
+         "copy_file loop over the same files there",
          false,
-         2.0,
+         1.5,
          {}},
         {"uninstall of everything from that game directory",
          "uninstall_large",
-         "install_empty",
+         "floor_unlink_large",
          "uninstall",
-         "empty-directory install",
+         "52 unlink calls there",
          false,
          2.0,
          {}},
@@ -596,10 +598,11 @@ int main(int argc, char** argv) {
              Comparison{"copying the 52 files over the other-case files in the large directory",
                         "floor_copy_file_large", "copy_file loop", "floor_copy_file",
                         "copy_file loop into the empty directory"},
-             Comparison{"install into the large directory, against the library's copy there",
-                        "install_large", "install", "floor_copy_file_large", "copy_file loop"},
-             Comparison{"uninstall from the large directory, against plain deletes there",
-                        "uninstall_large", "uninstall", "floor_unlink_large", "52 unlink calls"},
+             Comparison{"install into the large directory, against the install into the empty one",
+                        "install_large", "install", "install_empty", "empty-directory install"},
+             Comparison{
+                 "uninstall from the large directory, against the install into the empty one",
+                 "uninstall_large", "uninstall", "install_empty", "empty-directory install"},
          })
         if (const double mine = time(c.subject), theirs = time(c.baseline); mine > 0 && theirs > 0)
             context << "| " << c.what << " | " << c.subjectLabel << " " << fixed(mine, 2)
