@@ -5,12 +5,6 @@
 #include <QCloseEvent>
 #include <QFont>
 
-// The images are compiled into this library; a static library's resources must be registered
-// by hand, and at global scope.
-static void registerImages() {
-    Q_INIT_RESOURCE(assets);
-}
-
 namespace {
 // The windows ask for the classic dialog face; where it is missing, a face of the same metrics
 // keeps every caption and the wrapped prompt inside its box.
@@ -24,7 +18,6 @@ void substituteFonts() {
 namespace quelvara::ui {
 
 PanelWindow::PanelWindow(QSize clientSize, QWidget* parent) : QWidget(parent, Qt::Window) {
-    registerImages();
     substituteFonts();
     // Every caption uses the dialog face at its usual size unless a control says otherwise.
     QFont dialog(QStringLiteral("MS Sans Serif"));
