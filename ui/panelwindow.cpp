@@ -17,14 +17,14 @@ void substituteFonts() {
 
 namespace quelvara::ui {
 
-PanelWindow::PanelWindow(QSize clientSize, QWidget* parent) : QWidget(parent, Qt::Window) {
+PanelWindow::PanelWindow(QSize clientSize, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     substituteFonts();
     // Every caption uses the dialog face at its usual size unless a control says otherwise.
     QFont dialog(QStringLiteral("MS Sans Serif"));
     dialog.setStyleHint(QFont::SansSerif);
     dialog.setPointSizeF(7.5);
     setFont(dialog);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(clientSize);
     setWindowTitle(QString());
     platform::setTaskbarEntry(*this, false);
