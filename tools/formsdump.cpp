@@ -12,6 +12,7 @@
 #include "forms/frmmain.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 namespace {
@@ -36,7 +37,12 @@ void dump(const Form& form) {
 } // namespace
 
 int main() {
-    dump(frmintro);
-    dump(frmmain);
+    try {
+        dump(frmintro);
+        dump(frmmain);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quelvara-formsdump: %s\n", e.what());
+        return 1;
+    }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

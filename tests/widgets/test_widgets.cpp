@@ -520,7 +520,7 @@ void TestWidgets::colours() {
     list->setDrive({"d:", tree.at("drive")});
     QVERIFY(list->setPath(tree.at("drive/games")));
     list->setColours(black, darkYellow); // after the listing: the shown entries take them too
-    list->clearSelection(); // the highlight has colours of its own
+    list->clearSelection();              // the highlight has colours of its own
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
