@@ -6,6 +6,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace faults {
@@ -47,13 +50,35 @@ inline std::string relative(std::string_view literal) {
     return out;
 }
 
-// The entry as it was seen: kind, permission bits and content (a link's target).
+// The entry as it was seen: kind, permission bits, content (a link's target) and extended
+// attributes, the ACL among them.
 struct Entry {
     char kind = '?'; // f file, d directory, l link, o anything else
     unsigned mode = 0;
     std::string data;
+    std::string attributes; // "name=value" lines in name order
     bool operator==(const Entry&) const = default;
 };
+
+// The extended attributes of an entry, links not followed; none where the file system has none.
+inline std::string attributesOf(const std::string& path) {
+    std::vector<char> list(64 * 1024);
+    const ssize_t size = llistxattr(path.c_str(), list.data(), list.size());
+    std::vector<std::string> lines;
+    for (ssize_t at = 0; at < size;) {
+        const std::string name(list.data() + at);
+        at += static_cast<ssize_t>(name.size()) + 1;
+        std::string value(64 * 1024, '\0');
+        const ssize_t got = lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        lines.push_back(name + "=" + value);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
 
 // Every entry under a directory, by path relative to it, links not followed.
 using Snapshot = std::map<std::string, Entry>;
@@ -75,6 +100,8 @@ inline void scan(const std::string& root, const std::string& under, Snapshot& ou
             continue;
         Entry entry;
         entry.mode = s.st_mode & 07777;
+        if (!S_ISLNK(s.st_mode))
+            entry.attributes = attributesOf(full);
         if (S_ISREG(s.st_mode)) {
             entry.kind = 'f';
             std::ifstream in(full, std::ios::binary);
@@ -108,8 +135,9 @@ inline Snapshot snapshot(const std::string& root) {
 struct Expected {
     struct Item {
         Entry entry;
-        bool before = true;   // it existed before the operation
-        bool anyMode = false; // a newly written file: its mode is the system's business
+        bool before = true;     // it existed before the operation
+        bool anyMode = false;   // a new file: its mode and attributes are the system's business
+        bool rewritten = false; // new content on purpose
     };
     std::map<std::string, Item> items;
 
@@ -150,10 +178,17 @@ struct Expected {
         return prefix + name;
     }
 
+    // New content at `path`. A file that was there keeps its mode and attributes; anything
+    // else gives way to a new file.
     void written(const std::string& path, const std::string& content) {
         Item& item = items[path];
         item.before = item.before && item.entry.kind != '?';
-        item.entry = {'f', 0, content};
+        item.rewritten = true;
+        if (item.entry.kind == 'f') {
+            item.entry.data = content;
+            return;
+        }
+        item.entry = {'f', 0, content, {}};
         item.anyMode = true;
     }
     void removed(const std::string& path) { items.erase(path); }
@@ -171,15 +206,21 @@ inline Damage compare(const Expected& expected, const Snapshot& after) {
     for (const auto& [path, item] : expected.items) {
         const auto found = after.find(path);
         Entry want = item.entry;
-        if (found != after.end() && item.anyMode)
+        if (found != after.end() && item.anyMode) {
             want.mode = found->second.mode;
+            want.attributes = found->second.attributes;
+        }
         if (found != after.end() && found->second == want)
             continue;
-        if (item.before && item.entry.kind != '?' && !item.anyMode) {
+        if (item.before && item.entry.kind != '?' && !item.rewritten) {
             ++damage.lost;
             damage.lines.push_back((found == after.end() ? "lost: " : "changed: ") + path);
+        } else if (found == after.end()) {
+            damage.lines.push_back("not written: " + path);
         } else {
-            damage.lines.push_back((found == after.end() ? "not written: " : "wrong content: ") +
+            damage.lines.push_back((found->second.data != want.data ? "wrong content: "
+                                                                    : "mode or attributes not "
+                                                                      "kept: ") +
                                    path);
         }
     }
@@ -278,6 +319,137 @@ public:
 
 private:
     std::string at_;
+};
+
+// Runs a program with its output collected (stderr to /dev/null); its exit status, -1 when it
+// could not be started.
+inline int run(const std::vector<std::string>& words, std::string* output = nullptr) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(channel[1], 1);
+        dup2(null, 2);
+        std::vector<char*> argv;
+        for (const std::string& word : words)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(channel[1]);
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, static_cast<std::size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    if (output)
+        *output = got;
+    return WEXITSTATUS(status);
+}
+
+// Whether a program of that name is on the PATH.
+inline bool installed(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A volume of another file system, as a player's other disks and sticks hold them, made in an
+// image file and mounted through FUSE for one case, and taken away again however it ends.
+class Volume {
+public:
+    enum class Kind { Fat, ExFat, Ntfs, NtfsMatchingCase };
+
+    static const char* name(Kind kind) {
+        switch (kind) {
+        case Kind::Fat:
+            return "FAT";
+        case Kind::ExFat:
+            return "exFAT";
+        case Kind::Ntfs:
+            return "NTFS";
+        case Kind::NtfsMatchingCase:
+            return "NTFS matching case";
+        }
+        return "?";
+    }
+
+    Volume() = default;
+    Volume(const Volume&) = delete;
+    Volume& operator=(const Volume&) = delete;
+    ~Volume() {
+        if (!at_.empty())
+            run({"umount", at_});
+        if (!loop_.empty())
+            run({"losetup", "-d", loop_});
+    }
+
+    // Mounts a new, empty volume at the directory; why it cannot be had here when not.
+    std::optional<std::string> make(Kind kind, const std::string& image, const std::string& at) {
+        if (geteuid() != 0)
+            return std::string("only the administrator may mount a volume from an image");
+        if (access("/dev/fuse", R_OK | W_OK) != 0)
+            return std::string("no FUSE here (/dev/fuse)");
+        struct Tools {
+            const char* make;
+            const char* mount;
+        };
+        const Tools tools = kind == Kind::Fat     ? Tools{"mkfs.vfat", "fusefat"}
+                            : kind == Kind::ExFat ? Tools{"mkfs.exfat", "mount.exfat-fuse"}
+                            : kind == Kind::Ntfs  ? Tools{"mkfs.ntfs", "ntfs-3g"}
+                                                  : Tools{"mkfs.ntfs", "lowntfs-3g"};
+        for (const char* tool : {tools.make, tools.mount})
+            if (!installed(tool))
+                return std::string(tool) + " is not installed (scripts/setup.sh installs it)";
+        if (truncate(image.c_str(), 0) != 0 && errno != ENOENT)
+            return std::string("no image file: ") + std::strerror(errno);
+        std::ofstream(image, std::ios::binary).close();
+        if (truncate(image.c_str(), 32 << 20) != 0)
+            return std::string("no image file: ") + std::strerror(errno);
+        const std::vector<std::string> format =
+            kind == Kind::Fat     ? std::vector<std::string>{tools.make, image}
+            : kind == Kind::ExFat ? std::vector<std::string>{tools.make, image}
+                                  : std::vector<std::string>{tools.make, "-q", "-F", "-f", image};
+        if (run(format) != 0)
+            return std::string(tools.make) + " failed";
+        std::string device = image;
+        if (kind == Kind::ExFat) {
+            // Its FUSE driver wants a block device.
+            if (run({"losetup", "-f", "--show", image}, &device) != 0)
+                return std::string("losetup found no loop device");
+            device.erase(device.find_last_not_of('\n') + 1);
+            loop_ = device;
+        }
+        std::vector<std::string> mount{tools.mount};
+        if (kind == Kind::Fat)
+            mount.insert(mount.end(), {"-o", "rw+"});
+        if (kind == Kind::NtfsMatchingCase)
+            mount.insert(mount.end(), {"-o", "ignore_case"});
+        mount.insert(mount.end(), {device, at});
+        if (run(mount) != 0)
+            return std::string(tools.mount) + " failed";
+        at_ = at;
+        return std::nullopt;
+    }
+
+private:
+    std::string at_;
+    std::string loop_;
 };
 
 // Fills the file system that holds `directory` up to the last `spare` bytes.

@@ -17,9 +17,12 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,6 +31,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace faults;
@@ -327,11 +331,47 @@ void winePrefix(const Area& area) {
     area.link("prefix/dosdevices/c:", "../drive_c");
 }
 
+// ACL entry tags, and the user a player's ACL gives a share of a game file.
+constexpr int aclUserObject = 0x01, aclUser = 0x02, aclGroupObject = 0x04, aclMask = 0x10,
+              aclOther = 0x20;
+constexpr std::uint32_t otherUser = 5555;
+
+// Look-alikes of ASCII letters that the game's file systems keep apart from them: KELVIN SIGN
+// for "k", LONG S for "s".
+const std::string kelvinRocket = "ro\xe2\x84\xaa"
+                                 "et.bm2";
+const std::string longShips = "\xc5\xbfhips.bm2";
+
 // Squad add-ons whose pack files are big in the full-disk cases; the others are small.
 const std::vector<std::string_view> bigOnes = {"\\disp.bm2", "\\hlthbar.bm2", "\\prizes.bm2",
                                                "\\rocket.bm2"};
 constexpr std::size_t bigSize = 64 * 1024;
 constexpr std::size_t smallDisk = 256 * 1024;
+
+// An access or default ACL in the form the system keeps it as an extended attribute: entries of
+// tag, permissions and id, little-endian, after the version.
+std::string acl(std::initializer_list<std::pair<int, unsigned>> entries) {
+    std::string out;
+    const auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto& [tag, permissions] : entries) {
+        put(static_cast<std::uint32_t>(tag), 2);
+        put(permissions & 7, 2);
+        put(tag == aclUser ? otherUser : 0xffffffffu, 4);
+    }
+    return out;
+}
+
+// Why an attribute could not be set, or nothing.
+std::optional<std::string> attribute(const std::string& path, const char* name,
+                                     const std::string& value) {
+    if (setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0)
+        return std::nullopt;
+    return std::string(name) + " on " + path + ": " + std::strerror(errno);
+}
 
 struct InstallCase {
     const char* name;
@@ -383,6 +423,36 @@ void runInstall(InstallCase c) {
         area.link("game/repel.bm2", "../outside/real.bm2");
         area.link("game/prizes.bm2", "nowhere");
         area.link("game/hlthbar.bm2", "../outside");
+    }
+    if (c.setup == "acl and attributes") {
+        // A game file shared with one other user and carrying a note of the player's; another
+        // without an ACL, in a directory whose default ACL would give new files more.
+        CHECK(chmod(area.at("game/disp.bm2").c_str(), 0640) == 0);
+        CHECK(chmod(area.at("game/flag.bm2").c_str(), 0640) == 0);
+        std::optional<std::string> refused =
+            attribute(area.at("game/disp.bm2"), "system.posix_acl_access",
+                      acl({{aclUserObject, 6},
+                           {aclUser, 6},
+                           {aclGroupObject, 4},
+                           {aclMask, 6},
+                           {aclOther, 0}}));
+        if (!refused)
+            refused = attribute(area.at("game/disp.bm2"), "user.note", "the player's own");
+        if (!refused)
+            refused = attribute(area.at("game"), "system.posix_acl_default",
+                                acl({{aclUserObject, 7},
+                                     {aclUser, 7},
+                                     {aclGroupObject, 5},
+                                     {aclMask, 7},
+                                     {aclOther, 5}}));
+        if (refused)
+            FAULTS_SKIP(counted, "no ACLs or user attributes here: " + *refused);
+    }
+    if (c.setup == "look-alike letters") {
+        area.remove("game/Rocket.BM2");
+        area.remove("game/ships.bm2");
+        area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
+        area.file("game/" + longShips, "a player's own, LONG S");
     }
     if (c.setup == "disk full")
         fill(area.at("game"), 0);
@@ -481,6 +551,10 @@ void runUninstall(const UninstallCase& c) {
         area.link("game/prizes.bm2", "nowhere");
         area.remove("game/hlthbar.bm2");
         area.link("game/hlthbar.bm2", "../outside");
+    }
+    if (c.setup == "look-alike letters") {
+        area.remove("game/Rocket.BM2");
+        area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
     }
     std::optional<Unwritable> unwritable;
     if (c.setup == "read-only game directory") {
@@ -631,7 +705,7 @@ void runText(const TextCase& c) {
 
 TEST_CASE("install while something goes wrong") {
     const std::string game = "{root}/game", pack = "{root}/pack";
-    const int squad = 0, banners = 1, sounds = 3;
+    const int squad = 0, banners = 1, graphics = 2, sounds = 3;
     const auto every = [](int group, const std::string& reason) {
         std::vector<std::string> out;
         for (const auto& m : addons::groupFiles(groupAt(group).id))
@@ -695,6 +769,30 @@ TEST_CASE("install while something goes wrong") {
          true},
         // Not a fault: links at the targets' names give way to the new files.
         {"links at game files' names", squad, "links at targets", game, pack, {}, false},
+        // The replaced file's mode, ACL and attributes stay; none comes from the directory's
+        // default ACL.
+        {"ACL and extended attributes of game files",
+         squad,
+         "acl and attributes",
+         game,
+         pack,
+         {},
+         true},
+        // "rocket.bm2" and "ships.bm2" are new files beside the player's look-alikes.
+        {"look-alike letters in game files' names, squad add-ons",
+         squad,
+         "look-alike letters",
+         game,
+         pack,
+         {},
+         true},
+        {"look-alike letters in game files' names, graphics",
+         graphics,
+         "look-alike letters",
+         game,
+         pack,
+         {},
+         true},
         {"game directory vanishes after the fifth file",
          squad,
          "vanishes",
@@ -788,6 +886,14 @@ TEST_CASE("uninstall while something goes wrong") {
          {"\\hlthbar.bm2|{root}/game: No such file or directory"},
          allButTwo,
          true},
+        // The look-alike of "rocket.bm2" is the player's own and stays.
+        {"look-alike letters in game files' names",
+         "look-alike letters",
+         game,
+         "delete",
+         {},
+         {},
+         true},
         {"game directory missing", "", "{root}/nogame", "delete", {}, all, true},
         {"game directory is a file", "", "{root}/game/subspace.exe", "delete", {}, all, true},
         {"drive letter without mapping", "", "Q:\\SubSpace", "check",
@@ -830,6 +936,11 @@ TEST_CASE("game-directory texts") {
         {"drive letter, small, no separator, other case", "c:games\\SUBSPACE",
          "prefix/drive_c/Games/SubSpace", none, none},
         {"drive root", "C:\\", "prefix/drive_c", none, none},
+        // ".." at a drive's top stays there, as under Windows, never above drive_c.
+        {"dot-dot at a drive's top", "C:\\..\\..\\Games\\SubSpace", "prefix/drive_c/Games/SubSpace",
+         none, none},
+        {"dot-dot back to a drive's top and past it", "C:\\Games\\..\\..\\..", "prefix/drive_c",
+         none, none},
         {"drive letter without mapping", "Q:\\Games\\SubSpace", {}, unmapped, unmapped},
         {"longer than PATH_MAX", "{root}/" + repeated("a/", 2100), {}, tooLong, tooLong},
         {"name longer than NAME_MAX",

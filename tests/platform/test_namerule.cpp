@@ -1,7 +1,9 @@
-// The one rule for comparing file names: letter case in any script, the bytes that are not
-// UTF-8, and that the folded key agrees with the comparison.
+// The one rule for comparing file names: the pairs the game's file systems match and keep apart,
+// the bytes that are not UTF-8, and that the folded key agrees with the comparison.
 
 #include "platform/namerule.h"
+
+#include "namepairs.h"
 
 #include <doctest/doctest.h>
 
@@ -9,7 +11,24 @@
 
 using namespace quelvara::platform;
 
-TEST_CASE("names compare regardless of letter case") {
+namespace {
+
+void compare(const std::string& a, const std::string& b, bool same) {
+    CHECK(sameName(a, b) == same);
+    CHECK(sameName(b, a) == same);
+    CHECK((foldName(a) == foldName(b)) == same);
+}
+
+} // namespace
+
+TEST_CASE("names match as the game's file systems match them") {
+    for (const namepairs::Pair& pair : namepairs::pairs)
+        SUBCASE(pair.what) {
+            compare(pair.a, pair.b, pair.same);
+        }
+}
+
+TEST_CASE("names that are not all letters") {
     struct Case {
         const char* name;
         std::string a;
@@ -17,20 +36,7 @@ TEST_CASE("names compare regardless of letter case") {
         bool same;
     };
     const Case cases[] = {
-        {"ascii case", "Prizes.bm2", "prizes.BM2", true},
-        {"other name", "mine1.wa2", "mines1.wa2", false},
-        {"blank is part of the name", "Walls ", "walls", false},
-        {"é É", "\xc3\xa9t\xc3\xa9.bm2", "\xc3\x89T\xc3\x89.BM2", true},
-        {"Ä ä", "\xc3\x84", "\xc3\xa4", true},
-        {"é is not e", "\xc3\xa9", "e", false},
-        {"Cyrillic", "\xd0\x94\xd0\x98\xd0\xa1\xd0\x9f", "\xd0\xb4\xd0\xb8\xd1\x81\xd0\xbf", true},
-        {"Greek final sigma", "\xcf\x82", "\xce\xa3", true},
-        {"long s", "\xc5\xbf", "S", true},
-        {"Kelvin sign", "\xe2\x84\xaa", "k", true},
-        {"dotless i stays apart", "\xc4\xb1", "I", false},
-        {"CJK unchanged", "\xe4\xb8\xad.bmp", "\xe4\xb8\xad.BMP", true},
-        {"CJK differ", "\xe4\xb8\xad", "\xe6\x96\x87", false},
-        {"beyond the basic plane", "\xf0\x90\x90\x80", "\xf0\x90\x90\xa8", true},
+        {"a blank is part of the name", "Walls ", "walls", false},
         {"invalid byte as itself", "A\xff.bm2", "a\xff.BM2", true},
         {"invalid bytes differ", "\xfe", "\xff", false},
         // A lone lead byte of "É" must not be folded as if it were "É".
@@ -40,8 +46,12 @@ TEST_CASE("names compare regardless of letter case") {
     };
     for (const Case& c : cases)
         SUBCASE(c.name) {
-            CHECK(sameName(c.a, c.b) == c.same);
-            CHECK(sameName(c.b, c.a) == c.same);
-            CHECK((foldName(c.a) == foldName(c.b)) == c.same);
+            compare(c.a, c.b, c.same);
         }
+}
+
+// The key of an ASCII name is its lower-case spelling, so that lists sorted by it keep the
+// order players know.
+TEST_CASE("the key of an ASCII name") {
+    CHECK(foldName("Large-Q-Top.BMP") == "large-q-top.bmp");
 }

@@ -31,7 +31,7 @@ std::string withRoot(std::string text, const Tree& tree) {
 struct Disk : Tree {
     Disk() {
         directory("game");
-        for (const char* name : {"Prizes.bm2", "prizes.bm2", "PRIZES.bm2", "DISP.BM2",
+        for (const char* name : {"Prizes.bm2", "prizes.bm2", "PRIZES.bm2", "pRIZES.BM2", "DISP.BM2",
                                  "\xc3\x89t\xc3\xa9.bm2", "\xc3\x84rger.wa2", "\xe4\xb8\xad.bmp"})
             file(std::string("game/") + name);
         directory("game/Sub");
@@ -65,6 +65,9 @@ TEST_CASE("texts resolve on disk") {
     const Case cases[] = {
         {"exact spelling wins", "game\\prizes.bm2", Outcome::Found, "game/prizes.bm2"},
         {"exact spelling wins, capital", "game\\Prizes.bm2", Outcome::Found, "game/Prizes.bm2"},
+        // Its every letter in the other case is there too: the name itself all the same.
+        {"exact spelling wins beside its opposite", "game\\pRIZES.BM2", Outcome::Found,
+         "game/pRIZES.BM2"},
         {"several variants: smallest in byte order", "game\\PRIZES.BM2", Outcome::Found,
          "game/PRIZES.bm2"},
         {"one variant reused", "game\\disp.bm2", Outcome::Found, "game/DISP.BM2"},
@@ -91,8 +94,15 @@ TEST_CASE("texts resolve on disk") {
          "prefix/drive_c/Games/SubSpace"},
         {"drive root joined with literal", "C:\\\\Games", Outcome::Found, "prefix/drive_c/Games"},
         {"drive alone", "C:", Outcome::Directory, "prefix/drive_c"},
-        // The parent of drive_c, not of the link in dosdevices.
-        {"dot-dot above a drive's top", "C:\\..\\MARKER", Outcome::Found, "prefix/marker"},
+        // Under Windows' rules ".." at a drive's top stays there, whatever lies above drive_c.
+        {"dot-dot at a drive's top", "C:\\..\\Games\\SubSpace\\disp.bm2", Outcome::Found,
+         "prefix/drive_c/Games/SubSpace/disp.bm2"},
+        {"dot-dot twice at a drive's top", "C:\\..\\..\\MARKER", Outcome::Absent,
+         "prefix/drive_c/MARKER"},
+        {"dot-dot back to a drive's top and past it", "c:\\Games\\..\\..\\games", Outcome::Found,
+         "prefix/drive_c/Games"},
+        {"dot-dot of a name that is not there", "C:\\Nothing\\..\\Games", Outcome::Found,
+         "prefix/drive_c/Games"},
         {"drive leading nowhere", "D:\\x", Outcome::MissingDirectory, "prefix/dosdevices/d:"},
         {"drive alone, leading nowhere", "D:", Outcome::MissingDirectory, "prefix/dosdevices/d:"},
         {"drive alone, leading to a file", "F:", Outcome::MissingDirectory, "prefix/marker"},
@@ -119,7 +129,7 @@ TEST_CASE("texts that cannot be mapped") {
          "drive Q: has no mapping in the Wine prefix {root}/prefix"},
         {"no prefix at all", "c:\\x", false, "drive C: has no mapping: no Wine prefix is known"},
         {"link circle on the way", "game\\loop\\x", true,
-         "{root}/game/loop/x: Too many levels of symbolic links"},
+         "{root}/game/loop: Too many levels of symbolic links"},
         {"NUL", std::string("game\\a\0b", 8), true, "the path holds a NUL character"},
     };
     for (const Case& c : cases)
