@@ -33,5 +33,8 @@ stop_wine() {
     rm -rf "$wine_home"
 }
 trap stop_wine EXIT
-bash tests/windows/wine-run.sh wineboot -i
+# A volume label for C:, read once when the prefix starts, for the drive list's case.
+mkdir -p "$WINEPREFIX/drive_c"
+printf 'Quelvara \303\211t\303\251' >"$WINEPREFIX/drive_c/.windows-label"
+bash tests/windows/wine-run.sh wineboot -i >/dev/null 2>&1
 ctest --test-dir build-windows --output-on-failure -j"$jobs"
