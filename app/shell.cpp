@@ -5,9 +5,7 @@
 #include "ui/frmmain.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 
 namespace quelvara::app {
 
@@ -19,8 +17,10 @@ Environment systemEnvironment(addons::FileServices& files) {
 
 Shell::Shell(Environment environment) : environment_(std::move(environment)) {
     intro_ = std::make_unique<ui::frmintro>(environment_.drives, environment_.workingDirectory);
-    QObject::connect(intro_.get(), &ui::frmintro::nextRequested, [this] { goToSelection(); });
-    QObject::connect(intro_.get(), &ui::frmintro::endRequested, environment_.endProgram);
+    QObject::connect(intro_.get(), &ui::frmintro::nextRequested, intro_.get(),
+                     [this] { goToSelection(); });
+    QObject::connect(intro_.get(), &ui::frmintro::endRequested, intro_.get(),
+                     environment_.endProgram);
 }
 
 Shell::~Shell() = default;
@@ -39,11 +39,10 @@ void Shell::goToSelection() {
     intro_->hide();
     if (!main_) {
         main_ = std::make_unique<ui::frmmain>(locations(), *environment_.files);
-        QObject::connect(main_.get(), &ui::frmmain::minimiseRequested, [this] { minimise(); });
-        QObject::connect(main_.get(), &ui::frmmain::endRequested, environment_.endProgram);
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        main_->move(screen.x() + (screen.width() - main_->width()) / 2,
-                    screen.y() + (screen.height() - main_->height()) / 2);
+        QObject::connect(main_.get(), &ui::frmmain::minimiseRequested, main_.get(),
+                         [this] { minimise(); });
+        QObject::connect(main_.get(), &ui::frmmain::endRequested, main_.get(),
+                         environment_.endProgram);
     }
     main_->show();
     main_->raise();

@@ -22,15 +22,18 @@
 #include <QPainterPathStroker>
 #include <QTransform>
 
+#include <turbojpeg.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
-#include <numbers>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -319,257 +322,40 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
-// A baseline JFIF writer that keeps colour at full resolution (4:4:4). Qt's writer halves the
-// colour resolution, which turns the small red crosses of the buttons pink and smears them
-// into the black. Standard tables, quality as the usual 1 to 100 scale.
-class JpegWriter {
-public:
-    static QByteArray encode(const QImage& img, int quality) {
-        JpegWriter w;
-        w.write(img, quality);
-        return w.out_;
+// JPEG through TurboJPEG, with colour at full resolution (4:4:4): the usual 4:2:0 halves the
+// colour resolution, which turns the small red crosses of the buttons pink and smears them into
+// the black. The accurate DCT is libjpeg's integer one, so the bytes depend on no compiler's
+// floating point.
+QByteArray encodeJpeg(const QImage& source, int quality, QString& error) {
+    const QImage img = source.convertToFormat(QImage::Format_RGB888);
+    const std::unique_ptr<void, int (*)(tjhandle)> tj(tjInitCompress(), tjDestroy);
+    if (!tj) {
+        error = QString::fromLocal8Bit(tjGetErrorStr2(nullptr));
+        return {};
     }
-
-private:
-    struct Huffman {
-        std::array<std::uint16_t, 256> code{};
-        std::array<std::uint8_t, 256> length{};
-        std::vector<std::uint8_t> counts, values; // as stored in the file
-    };
-
-    static Huffman huffman(std::vector<std::uint8_t> counts, std::vector<std::uint8_t> values) {
-        Huffman h;
-        unsigned code = 0;
-        std::size_t k = 0;
-        for (int len = 1; len <= 16; ++len) {
-            for (int i = 0; i < counts[std::size_t(len - 1)]; ++i, ++k) {
-                h.code[values[k]] = std::uint16_t(code++);
-                h.length[values[k]] = std::uint8_t(len);
-            }
-            code <<= 1;
-        }
-        h.counts = std::move(counts);
-        h.values = std::move(values);
-        return h;
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int failed =
+        tjCompress2(tj.get(), img.constBits(), img.width(), int(img.bytesPerLine()), img.height(),
+                    TJPF_RGB, &out, &size, TJSAMP_444, quality, TJFLAG_ACCURATEDCT);
+    const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(out, tjFree);
+    if (failed) {
+        error = QString::fromLocal8Bit(tjGetErrorStr2(tj.get()));
+        return {};
     }
-
-    static constexpr std::array<std::uint8_t, 64> zigzag = {
-        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
-
-    void byte(unsigned b) { out_.append(char(b & 0xff)); }
-    void word(unsigned w) {
-        byte(w >> 8);
-        byte(w);
-    }
-    void marker(unsigned m, unsigned length) {
-        word(0xff00 | m);
-        word(length);
-    }
-
-    void bits(unsigned code, int length) {
-        for (int i = length - 1; i >= 0; --i) {
-            acc_ = (acc_ << 1) | ((code >> i) & 1);
-            if (++count_ == 8) {
-                byte(acc_);
-                if (acc_ == 0xff)
-                    byte(0); // stuffed so that no marker appears in the data
-                acc_ = 0;
-                count_ = 0;
-            }
-        }
-    }
-    void flush() {
-        while (count_ != 0)
-            bits(1, 1);
-    }
-
-    // The magnitude category of a coefficient and the bits that follow its code.
-    static int category(int v) {
-        int n = 0;
-        for (int a = std::abs(v); a; a >>= 1)
-            ++n;
-        return n;
-    }
-    void coefficient(int v, int n) {
-        if (n)
-            bits(unsigned(v < 0 ? v - 1 : v) & ((1u << n) - 1), n);
-    }
-
-    void block(const std::array<float, 64>& samples, const std::array<int, 64>& quant, int& dc,
-               const Huffman& dcTable, const Huffman& acTable) {
-        std::array<int, 64> q{};
-        for (int v = 0; v < 8; ++v)
-            for (int u = 0; u < 8; ++u) {
-                double s = 0;
-                for (int y = 0; y < 8; ++y)
-                    for (int x = 0; x < 8; ++x)
-                        s += samples[std::size_t(y * 8 + x)] * cos_[std::size_t(x * 8 + u)] *
-                             cos_[std::size_t(y * 8 + v)];
-                const double cu = u ? 1 : 1 / std::sqrt(2.0), cv = v ? 1 : 1 / std::sqrt(2.0);
-                const auto i = std::size_t(v * 8 + u);
-                q[i] = int(std::lround(s * cu * cv / 4 / quant[i]));
-            }
-        const int diff = q[0] - dc;
-        dc = q[0];
-        const int n = category(diff);
-        bits(dcTable.code[std::size_t(n)], dcTable.length[std::size_t(n)]);
-        coefficient(diff, n);
-        int run = 0;
-        for (std::size_t k = 1; k < 64; ++k) {
-            const int c = q[zigzag[k]];
-            if (c == 0) {
-                ++run;
-                continue;
-            }
-            for (; run > 15; run -= 16)
-                bits(acTable.code[0xf0], acTable.length[0xf0]);
-            const int m = category(c);
-            const auto symbol = std::size_t(run << 4 | m);
-            bits(acTable.code[symbol], acTable.length[symbol]);
-            coefficient(c, m);
-            run = 0;
-        }
-        if (run)
-            bits(acTable.code[0], acTable.length[0]);
-    }
-
-    void write(const QImage& source, int quality) {
-        for (int x = 0; x < 8; ++x)
-            for (int u = 0; u < 8; ++u)
-                cos_[std::size_t(x * 8 + u)] = std::cos((2 * x + 1) * u * std::numbers::pi / 16);
-        static constexpr std::array<int, 64> lumaBase = {
-            16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-            14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-            18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-            49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
-        static constexpr std::array<int, 64> chromaBase = {
-            17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
-            99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-            99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
-        const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
-        std::array<int, 64> luma{}, chroma{};
-        for (std::size_t i = 0; i < 64; ++i) {
-            luma[i] = std::clamp((lumaBase[i] * scale + 50) / 100, 1, 255);
-            chroma[i] = std::clamp((chromaBase[i] * scale + 50) / 100, 1, 255);
-        }
-        const Huffman dcLuma = huffman({0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
-                                       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
-        const Huffman dcChroma = huffman({0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
-                                         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
-        const Huffman acLuma = huffman(
-            {0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7d},
-            {0x01, 0x02, 0x03, 0x00, 0x04, 0x11, 0x05, 0x12, 0x21, 0x31, 0x41, 0x06, 0x13, 0x51,
-             0x61, 0x07, 0x22, 0x71, 0x14, 0x32, 0x81, 0x91, 0xa1, 0x08, 0x23, 0x42, 0xb1, 0xc1,
-             0x15, 0x52, 0xd1, 0xf0, 0x24, 0x33, 0x62, 0x72, 0x82, 0x09, 0x0a, 0x16, 0x17, 0x18,
-             0x19, 0x1a, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2a, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,
-             0x3a, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4a, 0x53, 0x54, 0x55, 0x56, 0x57,
-             0x58, 0x59, 0x5a, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6a, 0x73, 0x74, 0x75,
-             0x76, 0x77, 0x78, 0x79, 0x7a, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8a, 0x92,
-             0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9a, 0xa2, 0xa3, 0xa4, 0xa5, 0xa6, 0xa7,
-             0xa8, 0xa9, 0xaa, 0xb2, 0xb3, 0xb4, 0xb5, 0xb6, 0xb7, 0xb8, 0xb9, 0xba, 0xc2, 0xc3,
-             0xc4, 0xc5, 0xc6, 0xc7, 0xc8, 0xc9, 0xca, 0xd2, 0xd3, 0xd4, 0xd5, 0xd6, 0xd7, 0xd8,
-             0xd9, 0xda, 0xe1, 0xe2, 0xe3, 0xe4, 0xe5, 0xe6, 0xe7, 0xe8, 0xe9, 0xea, 0xf1, 0xf2,
-             0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa});
-        const Huffman acChroma = huffman(
-            {0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77},
-            {0x00, 0x01, 0x02, 0x03, 0x11, 0x04, 0x05, 0x21, 0x31, 0x06, 0x12, 0x41, 0x51, 0x07,
-             0x61, 0x71, 0x13, 0x22, 0x32, 0x81, 0x08, 0x14, 0x42, 0x91, 0xa1, 0xb1, 0xc1, 0x09,
-             0x23, 0x33, 0x52, 0xf0, 0x15, 0x62, 0x72, 0xd1, 0x0a, 0x16, 0x24, 0x34, 0xe1, 0x25,
-             0xf1, 0x17, 0x18, 0x19, 0x1a, 0x26, 0x27, 0x28, 0x29, 0x2a, 0x35, 0x36, 0x37, 0x38,
-             0x39, 0x3a, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4a, 0x53, 0x54, 0x55, 0x56,
-             0x57, 0x58, 0x59, 0x5a, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6a, 0x73, 0x74,
-             0x75, 0x76, 0x77, 0x78, 0x79, 0x7a, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89,
-             0x8a, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9a, 0xa2, 0xa3, 0xa4, 0xa5,
-             0xa6, 0xa7, 0xa8, 0xa9, 0xaa, 0xb2, 0xb3, 0xb4, 0xb5, 0xb6, 0xb7, 0xb8, 0xb9, 0xba,
-             0xc2, 0xc3, 0xc4, 0xc5, 0xc6, 0xc7, 0xc8, 0xc9, 0xca, 0xd2, 0xd3, 0xd4, 0xd5, 0xd6,
-             0xd7, 0xd8, 0xd9, 0xda, 0xe2, 0xe3, 0xe4, 0xe5, 0xe6, 0xe7, 0xe8, 0xe9, 0xea, 0xf2,
-             0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa});
-
-        const QImage img = source.convertToFormat(QImage::Format_RGB32);
-        const int w = img.width(), h = img.height();
-        word(0xffd8);
-        marker(0xe0, 16); // JFIF 1.01, no density unit, aspect 1:1
-        out_.append("JFIF", 5);
-        word(0x0101);
-        byte(0);
-        word(1);
-        word(1);
-        word(0);
-        marker(0xdb, 2 + 2 * 65);
-        for (int t = 0; t < 2; ++t) {
-            byte(unsigned(t));
-            for (std::size_t k = 0; k < 64; ++k)
-                byte(unsigned((t ? chroma : luma)[zigzag[k]]));
-        }
-        marker(0xc0, 17);
-        byte(8);
-        word(unsigned(h));
-        word(unsigned(w));
-        byte(3);
-        for (unsigned id = 1; id <= 3; ++id) {
-            byte(id);
-            byte(0x11); // every component at full resolution
-            byte(id == 1 ? 0 : 1);
-        }
-        const std::array<std::pair<unsigned, const Huffman*>, 4> tables = {
-            {{0x00, &dcLuma}, {0x10, &acLuma}, {0x01, &dcChroma}, {0x11, &acChroma}}};
-        unsigned length = 2;
-        for (const auto& t : tables)
-            length += 17 + unsigned(t.second->values.size());
-        marker(0xc4, length);
-        for (const auto& [id, table] : tables) {
-            byte(id);
-            for (auto c : table->counts)
-                byte(c);
-            for (auto v : table->values)
-                byte(v);
-        }
-        marker(0xda, 12);
-        byte(3);
-        byte(1);
-        byte(0x00);
-        byte(2);
-        byte(0x11);
-        byte(3);
-        byte(0x11);
-        byte(0);
-        byte(63);
-        byte(0);
-
-        int dcY = 0, dcCb = 0, dcCr = 0;
-        std::array<float, 64> y{}, cb{}, cr{};
-        for (int by = 0; by < h; by += 8)
-            for (int bx = 0; bx < w; bx += 8) {
-                for (int j = 0; j < 8; ++j)
-                    for (int i = 0; i < 8; ++i) {
-                        // Past the right and bottom edges the last pixel repeats.
-                        const QRgb p = img.pixel(std::min(bx + i, w - 1), std::min(by + j, h - 1));
-                        const float r = float(qRed(p)), g = float(qGreen(p)), b = float(qBlue(p));
-                        const auto k = std::size_t(j * 8 + i);
-                        y[k] = 0.299f * r + 0.587f * g + 0.114f * b - 128;
-                        cb[k] = -0.168736f * r - 0.331264f * g + 0.5f * b;
-                        cr[k] = 0.5f * r - 0.418688f * g - 0.081312f * b;
-                    }
-                block(y, luma, dcY, dcLuma, acLuma);
-                block(cb, chroma, dcCb, dcChroma, acChroma);
-                block(cr, chroma, dcCr, dcChroma, acChroma);
-            }
-        flush();
-        word(0xffd9);
-    }
-
-    QByteArray out_;
-    unsigned acc_ = 0;
-    int count_ = 0;
-    std::array<double, 64> cos_{};
-};
+    return QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
+}
 
 bool writeJpeg(const QString& path, const Canvas& c) {
     const QImage img = c.image();
-    const QByteArray bytes = JpegWriter::encode(img, 92);
-    // Read it back: a fault in the writer shows at once, not in the program's windows.
+    QString failure;
+    const QByteArray bytes = encodeJpeg(img, 92, failure);
+    if (bytes.isEmpty()) {
+        std::fprintf(stderr, "quelvara-drawart: cannot encode %s: %s\n", qPrintable(path),
+                     qPrintable(failure));
+        return false;
+    }
+    // Read it back: a wrong pixel layout or quality shows at once, not in the program's windows.
     const QImage back = QImage::fromData(bytes, "jpeg");
     double error = 0;
     if (back.size() == img.size())
@@ -1071,6 +857,9 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // TurboJPEG reads these to change its coding; the images must not depend on who runs the tool.
+    for (const char* name : {"TJ_OPTIMIZE", "TJ_ARITHMETIC", "TJ_RESTART", "TJ_PROGRESSIVE"})
+        qunsetenv(name);
     QGuiApplication app(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!dir.exists()) {

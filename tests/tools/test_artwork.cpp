@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -29,20 +32,54 @@ quint32 u32(const QByteArray& b, qsizetype at) {
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
-// The frame header of a baseline JPEG: its number of colour components, or 0 if there is none.
-int jpegComponents(const QByteArray& b) {
+// What a JPEG's frame header says: the bits a sample and, for each colour component, its
+// sampling factors across and down (1 x 1 for all three is colour at full resolution).
+struct JpegFrame {
+    int precision = 0;
+    struct Component {
+        int id, across, down;
+    };
+    QList<Component> components;
+};
+
+// The first frame header, if it is a baseline (SOF0) or progressive (SOF2) one and lies before
+// the image data.
+std::optional<JpegFrame> jpegFrame(const QByteArray& b) {
+    if (!b.startsWith("\xff\xd8"))
+        return std::nullopt;
     for (qsizetype at = 2; at + 4 <= b.size();) {
         if (quint8(b[at]) != 0xff)
-            return 0;
+            return std::nullopt;
         const quint8 marker = quint8(b[at + 1]);
+        if (marker == 0xff) { // fill byte before a marker
+            ++at;
+            continue;
+        }
         const qsizetype length = qFromBigEndian<quint16>(b.constData() + at + 2);
-        if (marker == 0xc0)
-            return at + 9 < b.size() ? quint8(b[at + 9]) : 0;
-        if (marker == 0xda)
-            return 0; // image data before any baseline frame header
+        if (length < 2 || at + 2 + length > b.size())
+            return std::nullopt;
+        if (marker == 0xc0 || marker == 0xc2) {
+            const qsizetype p = at + 4;
+            if (length < 8)
+                return std::nullopt;
+            JpegFrame f{quint8(b[p]), {}};
+            const int count = quint8(b[p + 5]);
+            if (length != 8 + 3 * count)
+                return std::nullopt;
+            for (int i = 0; i < count; ++i) {
+                const quint8 sampling = quint8(b[p + 7 + 3 * i]);
+                f.components.append({quint8(b[p + 6 + 3 * i]), sampling >> 4, sampling & 0x0f});
+            }
+            return f;
+        }
+        // C1 to CF but for C4, C8 and CC are the other kinds of frame (lossless, arithmetic...).
+        const bool otherFrame =
+            marker >= 0xc1 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (otherFrame || marker == 0xda) // or image data before any frame
+            return std::nullopt;
         at += 2 + length;
     }
-    return 0;
+    return std::nullopt;
 }
 
 } // namespace
@@ -82,8 +119,28 @@ private slots:
         const QImage img = reader.read();
         QVERIFY2(!img.isNull(), qPrintable(reader.errorString()));
         QCOMPARE(img.size(), size);
-        if (format == "jpeg")
-            QCOMPARE(jpegComponents(bytes(asset(file))), 3); // 24-bit colour, baseline
+    }
+
+    // Every JPEG is 24-bit colour at full resolution: three components of 8 bits, each sampled
+    // once a pixel (4:4:4). The usual 4:2:0 halves the colour resolution and turns the small red
+    // crosses pink.
+    void jpegFullColour_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* file : {"intro-background.jpg", "close.jpg", "minimise.jpg",
+                                 "next-off.jpg", "next-on.jpg", "main-background.jpg"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    void jpegFullColour() {
+        QFETCH(QString, file);
+        const std::optional<JpegFrame> frame = jpegFrame(bytes(asset(file)));
+        QVERIFY2(frame, "no baseline or progressive frame header before the image data");
+        QCOMPARE(frame->precision, 8);
+        QCOMPARE(frame->components.size(), 3);
+        for (const JpegFrame::Component& c : frame->components) {
+            const QByteArray what = "component " + QByteArray::number(c.id) + " sampled " +
+                                    QByteArray::number(c.across) + "x" + QByteArray::number(c.down);
+            QVERIFY2(c.across == 1 && c.down == 1, what.constData());
+        }
     }
 
     // The banner files are 8-bit bitmaps whose header states the palette size itself.

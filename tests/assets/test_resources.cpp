@@ -1,9 +1,9 @@
-// The program file's resources as the resource compiler builds them from assets/quelvara.rc:
-// the version record that Windows shows in the file's properties, and the 16-colour icon.
+// The program file's resources as the resource compiler builds them from the script that the
+// build writes from assets/quelvara.rc.in: the version record that Windows shows in the file's
+// properties (its fields filled in from the project version), and the 16-colour icon.
 // The script is compiled to a .res file and the binary is read back, so a typo in a number, a
 // stray terminator in a string or a wrong icon depth shows here rather than on a player's desktop.
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -181,18 +181,18 @@ private slots:
             QFAIL("No resource compiler: the program file's resources cannot be checked. Install "
                   "x86_64-w64-mingw32-windres (Debian package binutils-mingw-w64-x86-64).");
         QVERIFY(work_.isValid());
-        const QString assets = QStringLiteral(QUELVARA_ASSETS_DIR);
         const QString res = work_.filePath(QStringLiteral("quelvara.res"));
         // The script needs only the C preprocessor; the host compiler serves where the MinGW
-        // compiler is not installed.
+        // compiler is not installed. It names the icon by its full path, so it compiles from
+        // any directory, as a Windows build compiles it.
         QProcess p;
-        p.setWorkingDirectory(assets);
+        p.setWorkingDirectory(work_.path());
         p.start(compiler,
                 {QStringLiteral("--preprocessor=" QUELVARA_PREPROCESSOR),
                  QStringLiteral("--preprocessor-arg=-E"), QStringLiteral("--preprocessor-arg=-xc"),
-                 QStringLiteral("--preprocessor-arg=-DRC_INVOKED"), QStringLiteral("-I"), assets,
-                 QStringLiteral("-O"), QStringLiteral("res"), QStringLiteral("-i"),
-                 QDir(assets).filePath(QStringLiteral("quelvara.rc")), QStringLiteral("-o"), res});
+                 QStringLiteral("--preprocessor-arg=-DRC_INVOKED"), QStringLiteral("-O"),
+                 QStringLiteral("res"), QStringLiteral("-i"), QStringLiteral(QUELVARA_RC_FILE),
+                 QStringLiteral("-o"), res});
         QVERIFY2(p.waitForFinished(60000), qPrintable(compiler + QLatin1String(" did not finish")));
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
                  qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
