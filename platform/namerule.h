@@ -15,8 +15,10 @@ namespace quelvara::platform {
 // is "É" and "ǆ" is "Ǆ", while LONG S "ſ" is not "s", KELVIN SIGN is not "k", MICRO SIGN is not
 // "μ", final "ς" is not "σ", "ß" is not "ẞ" and Turkish dotted and dotless i stay apart from
 // "i". Characters beyond the Basic Multilingual Plane are never matched in another case (the
-// table has one entry per UTF-16 unit). A byte that is not part of valid UTF-8 compares as
-// itself. No normalisation: "é" and "e" followed by a combining accent are different names.
+// table has one entry per UTF-16 unit). The table is the program's own (platform/casefolding.inc,
+// written from the C library's Unicode data), the same on every system. A byte that is not part
+// of valid UTF-8 compares as itself. No normalisation: "é" and "e" followed by a combining
+// accent are different names.
 bool sameName(std::string_view a, std::string_view b);
 
 // A key for the same rule: sameName(a, b) exactly when foldName(a) == foldName(b). It holds the

@@ -2,7 +2,8 @@
 // The file services on the player's own file system. On POSIX systems, path texts in the game's
 // form are mapped by the rules of platform/posixpaths.h: either separator, names regardless of
 // letter case, drive letters through the Wine prefix. On Windows the system itself knows drive
-// letters and matches names, so the texts go to it as they are.
+// letters and matches names, so the texts go to it as full paths, only their separators and dot
+// names made plain (platform/windowspaths.h).
 
 #include "addons/fileservices.h"
 #include "platform/pathmap.h"
@@ -36,6 +37,11 @@ namespace quelvara::platform {
 //   removes a link, never what it points to.
 // - On a file system that matches names regardless of case itself, the name a game file has
 //   there is kept.
+// On Windows also:
+// - A hidden or system file counts as absent to the existence test (it asks for no special
+//   attributes), so uninstall leaves it; a copy replaces it and it keeps those two attributes.
+// - A reason is the system's own words in the player's language, after the path it refused:
+//   where a directory on the way is missing, that directory.
 // One object is not for use from several threads at once.
 class SystemFileServices final : public addons::FileServices {
 public:
