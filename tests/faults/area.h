@@ -321,11 +321,12 @@ private:
     std::string at_;
 };
 
-// Runs a program with its output collected (stderr to /dev/null); its exit status, -1 when it
-// could not be started.
+// Runs a program, its output collected where asked for and otherwise dropped (a mount helper
+// that stays behind as a daemon must not hold the pipe open); its exit status, -1 when it could
+// not be started.
 inline int run(const std::vector<std::string>& words, std::string* output = nullptr) {
-    int channel[2];
-    if (pipe(channel) != 0)
+    int channel[2] = {-1, -1};
+    if (output && pipe(channel) != 0)
         return -1;
     const pid_t child = fork();
     if (child < 0)
@@ -333,8 +334,10 @@ inline int run(const std::vector<std::string>& words, std::string* output = null
     if (child == 0) {
         const int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
-        dup2(channel[1], 1);
+        dup2(output ? channel[1] : null, 1);
         dup2(null, 2);
+        if (output)
+            close(channel[0]);
         std::vector<char*> argv;
         for (const std::string& word : words)
             argv.push_back(const_cast<char*>(word.c_str()));
@@ -342,17 +345,17 @@ inline int run(const std::vector<std::string>& words, std::string* output = null
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    close(channel[1]);
-    std::string got;
-    char buffer[4096];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-        got.append(buffer, static_cast<std::size_t>(n));
-    close(channel[0]);
+    if (output) {
+        close(channel[1]);
+        output->clear();
+        char buffer[4096];
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+            output->append(buffer, static_cast<std::size_t>(n));
+        close(channel[0]);
+    }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
-    if (output)
-        *output = got;
     return WEXITSTATUS(status);
 }
 

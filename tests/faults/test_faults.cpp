@@ -17,6 +17,8 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,10 +28,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/fanotify.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -338,7 +343,7 @@ constexpr std::uint32_t otherUser = 5555;
 
 // Look-alikes of ASCII letters that the game's file systems keep apart from them: KELVIN SIGN
 // for "k", LONG S for "s".
-const std::string kelvinRocket = "ro\xe2\x84\xaa"
+const std::string kelvinRocket = "roc\xe2\x84\xaa"
                                  "et.bm2";
 const std::string longShips = "\xc5\xbfhips.bm2";
 
@@ -702,6 +707,255 @@ void runText(const TextCase& c) {
     counted.passed();
 }
 
+// Adds what an operation did to the figures, and compares the area with what it should hold.
+void tallied(const Failures& got, const Expected& expected, const Area& area) {
+    tally().failures += static_cast<int>(got.size());
+    const Damage damage = compare(expected, snapshot(area.root()));
+    tally().lost += damage.lost;
+    tally().stray += damage.stray;
+    CHECK(listed(damage.lines) == "");
+}
+
+// Between two presses of the player, another program renames a game file to another letter
+// case. The next presses replace that file under its new name and uninstall finds it there:
+// no two case-variants of one game file side by side.
+void runRenamedBetweenPresses() {
+    Counted counted("between presses, another program renames a game file", true);
+    const Area area;
+    area.pack();
+    area.directory("game");
+    area.file("game/Trail.bm2", "old trail");
+    area.file("game/quel_q.bmp", "old banner");
+    const auto where = at(area.at("game"), area.at("pack"));
+    // One file-service object for the whole run, as the program keeps it.
+    platform::SystemFileServices files({area.root(), {}});
+    const auto press = [&](addons::GroupId id, bool installing) {
+        const auto& group = addons::group(id);
+        Expected expected(snapshot(area.root()));
+        const Failures got = installing ? addons::install(group, everything(), where, files)
+                                        : addons::uninstall(group, everything(), where, files);
+        for (const auto& m : addons::groupFiles(id)) {
+            const std::string landed = expected.landing("game", gameName(m.target));
+            installing ? expected.written(landed, packContent(m.source)) : expected.removed(landed);
+        }
+        CHECK(lines(got) == std::vector<std::string>{});
+        tallied(got, expected, area);
+    };
+    press(addons::GroupId::SquadAddons, true);
+    CHECK(std::rename(area.at("game/Trail.bm2").c_str(), area.at("game/TRAIL.BM2").c_str()) == 0);
+    press(addons::GroupId::SquadBanners, true);
+    press(addons::GroupId::ThemedGraphics, true);
+    press(addons::GroupId::ThemedGraphics, false);
+    counted.passed();
+}
+
+// Where a copy that watches every read of one pack file waits for it, so that a case can act at
+// that moment: the administrator's fanotify, which holds each read until it is answered.
+class ReadWatch {
+public:
+    ReadWatch() = default;
+    ReadWatch(const ReadWatch&) = delete;
+    ReadWatch& operator=(const ReadWatch&) = delete;
+    ~ReadWatch() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    // Why reads of the file cannot be held here, or nothing.
+    std::optional<std::string> watch(const std::string& file) {
+        fd_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+        if (fd_ < 0)
+            return std::string("holding a read needs fanotify: ") + std::strerror(errno);
+        if (fanotify_mark(fd_, FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, file.c_str()) != 0)
+            return std::string("fanotify on the pack file: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    // Waits for the first read of another process, held until answer(); false after 30 s.
+    bool held() {
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, 30000) != 1)
+            return false;
+        return read(fd_, &event_, sizeof event_) == static_cast<ssize_t>(sizeof event_) &&
+               event_.vers == FANOTIFY_METADATA_VERSION;
+    }
+    // Lets the held read go on, and stops watching (this process may read the file again).
+    void answer() {
+        const fanotify_response response{event_.fd, FAN_ALLOW};
+        (void)!write(fd_, &response, sizeof response);
+        if (event_.fd >= 0)
+            close(event_.fd);
+        close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    fanotify_event_metadata event_{};
+};
+
+// A run of the program killed in the middle of a large copy, then the next run. On a file
+// system with unnamed temporary files nothing of the copy is left even right after the kill;
+// elsewhere its temporary file is, and the next run removes it.
+void runKilled(std::optional<Volume::Kind> kind) {
+    Counted counted(std::string("a copy killed part-way, ") + (kind ? Volume::name(*kind) : "disk"),
+                    true);
+    const Area area, images;
+    area.pack({"\\disp.bm2"}, 8 << 20);
+    area.directory("game");
+    Volume volume;
+    if (kind)
+        if (auto refused = volume.make(*kind, images.at("volume.img"), area.at("game")))
+            FAULTS_SKIP(counted, std::string(Volume::name(*kind)) + ": " + *refused);
+    area.file("game/disp.bm2", "old disp");
+    const Snapshot before = snapshot(area.root());
+    ReadWatch watch;
+    if (geteuid() != 0)
+        FAULTS_SKIP(counted, "holding a copy's read needs the administrator (fanotify)");
+    if (auto refused = watch.watch(area.at("pack/queladdon/Disp.bm2")))
+        FAULTS_SKIP(counted, *refused);
+    const auto where = at(area.at("game"), area.at("pack"));
+    const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    const pid_t child = fork();
+    if (child == 0) {
+        platform::SystemFileServices files({area.root(), {}});
+        addons::install(squad, everything(), where, files);
+        _exit(0);
+    }
+    const bool held = watch.held();
+    kill(child, SIGKILL);
+    watch.answer();
+    int status = 0;
+    waitpid(child, &status, 0);
+    CHECK(held);
+    CHECK((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
+
+    // Right after the kill: the old file as it was, and at most the killed copy's own file.
+    const Snapshot killed = snapshot(area.root());
+    for (const auto& [path, entry] : killed)
+        if (!before.count(path))
+            CHECK_MESSAGE((kind && platform::temporaryName(path.substr(path.rfind('/') + 1))),
+                          path);
+    CHECK(killed.at("game/disp.bm2") == before.at("game/disp.bm2"));
+
+    // The next run: nothing of the killed one outlives it.
+    platform::SystemFileServices files({area.root(), {}});
+    Expected expected(before);
+    for (const auto& m : addons::groupFiles(squad.id))
+        expected.written(expected.landing("game", gameName(m.target)),
+                         packContent(m.source, m.target == "\\disp.bm2" ? 8 << 20 : 0));
+    const Failures got = addons::install(squad, everything(), where, files);
+    CHECK(lines(got) == std::vector<std::string>{});
+    tallied(got, expected, area);
+    counted.passed();
+}
+
+// Another program swaps the game directory for a link to a directory of read-only files, back
+// and forth, while install replaces files there again and again. What the look at a file and
+// the replace of it act on is one directory: a read-only file is never replaced.
+void runSwappedDirectory() {
+    Counted counted("a game directory swapped for a link while files are replaced", true);
+    const Area area;
+    area.pack();
+    const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    area.directory("game");
+    area.directory("elsewhere");
+    for (const auto& m : addons::groupFiles(squad.id)) {
+        area.file("game/" + gameName(m.target), "old");
+        area.file("elsewhere/" + gameName(m.target), "read-only elsewhere", 0444);
+    }
+    area.link("swap", "elsewhere");
+    const Snapshot elsewhere = snapshot(area.at("elsewhere"));
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop)
+            renameat2(AT_FDCWD, area.at("game").c_str(), AT_FDCWD, area.at("swap").c_str(),
+                      RENAME_EXCHANGE);
+    });
+    platform::SystemFileServices files({area.root(), {}});
+    const auto where = at(area.at("game"), area.at("pack"));
+    int refusals = 0;
+    for (int round = 0; round < 200; ++round) {
+        const Failures got = addons::install(squad, everything(), where, files);
+        refusals += static_cast<int>(got.size());
+        for (const Failure& f : got)
+            CHECK_MESSAGE(!f.reason.empty(), line(f));
+    }
+    stop = true;
+    swapper.join();
+    tally().failures += refusals;
+    CHECK(snapshot(area.at("elsewhere")) == elsewhere);
+    // Whichever way round the two names end, no temporary file is left on either side.
+    for (const auto& [path, entry] : snapshot(area.root()))
+        CHECK_MESSAGE(!platform::temporaryName(path.substr(path.rfind('/') + 1)), path);
+    counted.passed();
+}
+
+// Another program deletes a game file and makes it anew, again and again, while install
+// replaces it: a target gone during the copy is simply written, never a failure.
+void runDeletedDuringCopy() {
+    Counted counted("a game file deleted by another program while it is replaced", true);
+    const Area area;
+    area.pack();
+    area.directory("game");
+    area.file("game/disp.bm2", "old");
+    std::atomic<bool> stop{false};
+    const std::string target = area.at("game/disp.bm2");
+    std::thread deleter([&] {
+        while (!stop) {
+            unlink(target.c_str());
+            const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0)
+                close(fd);
+        }
+    });
+    platform::SystemFileServices files({area.root(), {}});
+    std::vector<std::string> failures;
+    for (int round = 0; round < 2000; ++round)
+        if (addons::Error error = files.copyFile(area.at("pack") + "\\queladdon\\Disp.bm2",
+                                                 area.at("game") + "\\disp.bm2"))
+            failures.push_back(*error);
+    stop = true;
+    deleter.join();
+    tally().failures += static_cast<int>(failures.size());
+    CHECK(listed(failures) == "");
+    for (const auto& [path, entry] : snapshot(area.at("game")))
+        CHECK_MESSAGE(path == "disp.bm2", path);
+    counted.passed();
+}
+
+// Install and uninstall on a volume of another file system, mounted for the case: each file
+// replaced keeps the name the volume spells it with, and nothing else is left behind.
+void runVolume(Volume::Kind kind) {
+    Counted counted(std::string("a game directory on ") + Volume::name(kind), true);
+    const Area area, images;
+    area.pack();
+    area.directory("game");
+    Volume volume;
+    if (auto refused = volume.make(kind, images.at("volume.img"), area.at("game")))
+        FAULTS_SKIP(counted, std::string(Volume::name(kind)) + ": " + *refused);
+    area.file("game/DISP.BM2", "old disp");
+    area.file("game/Rocket.BM2", "old rocket");
+    area.file("game/subspace.exe", "the game itself");
+    const Snapshot before = snapshot(area.root());
+    const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    const auto where = at(area.at("game"), area.at("pack"));
+    platform::SystemFileServices files({area.root(), {}});
+
+    Expected installed(before);
+    for (const auto& m : addons::groupFiles(squad.id))
+        installed.written(installed.landing("game", gameName(m.target)), packContent(m.source));
+    const Failures put = addons::install(squad, everything(), where, files);
+    CHECK(listed(lines(put)) == "");
+    tallied(put, installed, area);
+
+    Expected removed(before);
+    for (const auto& m : addons::groupFiles(squad.id))
+        removed.removed(removed.landing("game", gameName(m.target)));
+    const Failures gone = addons::uninstall(squad, everything(), where, files);
+    CHECK(listed(lines(gone)) == "");
+    tallied(gone, removed, area);
+    counted.passed();
+}
+
 } // namespace
 
 TEST_CASE("install while something goes wrong") {
@@ -974,5 +1228,36 @@ TEST_CASE("game-directory texts") {
     for (const TextCase& c : cases)
         SUBCASE(c.name) {
             runText(c);
+        }
+}
+
+TEST_CASE("another program at work in the game directory") {
+    SUBCASE("a game file renamed between presses") {
+        runRenamedBetweenPresses();
+    }
+    SUBCASE("the game directory swapped for a link") {
+        runSwappedDirectory();
+    }
+    SUBCASE("a game file deleted during its copy") {
+        runDeletedDuringCopy();
+    }
+}
+
+TEST_CASE("a copy killed part-way") {
+    SUBCASE("on the disk") {
+        runKilled(std::nullopt);
+    }
+    SUBCASE("on exFAT") {
+        runKilled(Volume::Kind::ExFat);
+    }
+}
+
+// Volumes a player's other disks and sticks hold: exFAT and FAT match names regardless of case
+// themselves, FAT keeps no modes, NTFS matches case unless mounted not to.
+TEST_CASE("game directories on other file systems") {
+    for (const Volume::Kind kind : {Volume::Kind::ExFat, Volume::Kind::Fat, Volume::Kind::Ntfs,
+                                    Volume::Kind::NtfsMatchingCase})
+        SUBCASE(Volume::name(kind)) {
+            runVolume(kind);
         }
 }

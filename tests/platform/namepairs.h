@@ -27,7 +27,7 @@ inline constexpr Pair pairs[] = {
     {"long s", "\xc5\xbf", "s", false},
     {"long s, capital S", "\xc5\xbfhips.bm2", "SHIPS.BM2", false},
     {"Kelvin sign",
-     "ro\xe2\x84\xaa"
+     "roc\xe2\x84\xaa"
      "et.bm2",
      "rocket.bm2", false},
     {"Kelvin sign, capital K", "\xe2\x84\xaa", "K", false},
