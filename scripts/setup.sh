@@ -11,6 +11,7 @@ packages=(
     libturbojpeg0-dev
     clang libclang-rt-dev doctest-dev
     libbenchmark-dev hyperfine time
+    fuse3 exfat-fuse exfatprogs ntfs-3g fusefat dosfstools
 )
 [ "${QUELVARA_SETUP_MINIMAL:-}" = 1 ] && packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-liberation xvfb xauth openbox)
 

@@ -872,16 +872,13 @@ void runSwappedDirectory() {
     });
     platform::SystemFileServices files({area.root(), {}});
     const auto where = at(area.at("game"), area.at("pack"));
-    int refusals = 0;
-    for (int round = 0; round < 200; ++round) {
-        const Failures got = addons::install(squad, everything(), where, files);
-        refusals += static_cast<int>(got.size());
-        for (const Failure& f : got)
+    // Copies refused on the way (a read-only file, a name gone for a moment) each say why; how
+    // many there are depends on the race, so they stay out of the figures.
+    for (int round = 0; round < 200; ++round)
+        for (const Failure& f : addons::install(squad, everything(), where, files))
             CHECK_MESSAGE(!f.reason.empty(), line(f));
-    }
     stop = true;
     swapper.join();
-    tally().failures += refusals;
     CHECK(snapshot(area.at("elsewhere")) == elsewhere);
     // Whichever way round the two names end, no temporary file is left on either side.
     for (const auto& [path, entry] : snapshot(area.root()))
