@@ -356,6 +356,7 @@ void bigCopyCp(benchmark::State& state) {
         words.push_back(source.string());
     words.push_back(scratch.bigTarget.string() + "/");
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

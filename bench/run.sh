@@ -65,7 +65,8 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$scratch/display") XDG_RUNTIME_DIR=$scratch/runtime
+display=$(cat "$scratch/display")
+export DISPLAY=:$display XDG_RUNTIME_DIR=$scratch/runtime
 (
     cd "$scratch/pack"
     "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/rows-startup" \

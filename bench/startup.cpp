@@ -257,12 +257,14 @@ int main(int argc, char** argv) {
 
     const auto times = [](const std::vector<Sample>& s) {
         std::vector<double> v;
+        v.reserve(s.size());
         for (const Sample& x : s)
             v.push_back(x.milliseconds);
         return median(v);
     };
     const auto peaks = [](const std::vector<Sample>& s) {
         std::vector<long> v;
+        v.reserve(s.size());
         for (const Sample& x : s)
             v.push_back(x.peakKilobytes);
         return median(v) / 1024;

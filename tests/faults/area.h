@@ -71,12 +71,16 @@ inline std::string attributesOf(const std::string& path) {
         std::string value(64 * 1024, '\0');
         const ssize_t got = lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
         value.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        lines.push_back(name + "=" + value);
+        lines.push_back(name);
+        lines.back() += '=';
+        lines.back() += value;
     }
     std::sort(lines.begin(), lines.end());
     std::string out;
-    for (const std::string& line : lines)
-        out += line + "\n";
+    for (const std::string& line : lines) {
+        out += line;
+        out += '\n';
+    }
     return out;
 }
 
@@ -339,6 +343,7 @@ inline int run(const std::vector<std::string>& words, std::string* output = null
         if (output)
             close(channel[0]);
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (const std::string& word : words)
             argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);

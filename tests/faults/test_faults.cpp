@@ -830,10 +830,12 @@ void runKilled(std::optional<Volume::Kind> kind) {
 
     // Right after the kill: the old file as it was, and at most the killed copy's own file.
     const Snapshot killed = snapshot(area.root());
-    for (const auto& [path, entry] : killed)
+    for (const auto& entry : killed) {
+        const std::string& path = entry.first;
         if (!before.count(path))
             CHECK_MESSAGE((kind && platform::temporaryName(path.substr(path.rfind('/') + 1))),
                           path);
+    }
     CHECK(killed.at("game/disp.bm2") == before.at("game/disp.bm2"));
 
     // The next run: nothing of the killed one outlives it.
@@ -881,8 +883,10 @@ void runSwappedDirectory() {
     swapper.join();
     CHECK(snapshot(area.at("elsewhere")) == elsewhere);
     // Whichever way round the two names end, no temporary file is left on either side.
-    for (const auto& [path, entry] : snapshot(area.root()))
+    for (const auto& entry : snapshot(area.root())) {
+        const std::string& path = entry.first;
         CHECK_MESSAGE(!platform::temporaryName(path.substr(path.rfind('/') + 1)), path);
+    }
     counted.passed();
 }
 
@@ -914,8 +918,8 @@ void runDeletedDuringCopy() {
     deleter.join();
     tally().failures += static_cast<int>(failures.size());
     CHECK(listed(failures) == "");
-    for (const auto& [path, entry] : snapshot(area.at("game")))
-        CHECK_MESSAGE(path == "disp.bm2", path);
+    for (const auto& entry : snapshot(area.at("game")))
+        CHECK_MESSAGE(entry.first == "disp.bm2", entry.first);
     counted.passed();
 }
 
