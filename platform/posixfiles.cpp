@@ -344,6 +344,8 @@ struct SystemFileServices::State {
     NameFinder finder;
     std::mt19937_64 random{std::random_device{}()};
     bool linkUnnamed = true; // whether an unnamed temporary file can be given a name here
+    enum class Ability { Unknown, Yes, No };
+    Ability byDescriptor = Ability::Unknown;
     std::set<std::pair<dev_t, ino_t>> swept;
     uid_t user = geteuid();
     gid_t group = getegid();
@@ -435,19 +437,29 @@ struct SystemFileServices::State {
     }
 
     // Gives the unnamed file a name: 0, else errno, or `unnamable` where no unnamed file can be
-    // named at all (no /proc, and linking by the descriptor needs privilege on older systems).
+    // named at all. By the descriptor itself where the system lets the file's opener do so (as
+    // Linux does from 6.10, and for the administrator), else through /proc; which one works is
+    // learnt at the first file.
     static constexpr int unnamable = -1;
-    static int name(int fd, int directory, const std::string& name) {
-        if (linkat(AT_FDCWD, procPath(fd).c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    int name(int fd, int directory, const std::string& name) {
+        if (byDescriptor != Ability::No) {
+            if (linkat(fd, "", directory, name.c_str(), AT_EMPTY_PATH) == 0) {
+                byDescriptor = Ability::Yes;
+                return 0;
+            }
+            if (byDescriptor == Ability::Yes || (errno != EPERM && errno != ENOENT))
+                return errno;
+        }
+        if (linkat(AT_FDCWD, procPath(fd).c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            byDescriptor = Ability::No;
             return 0;
-        if (errno != ENOENT || access("/proc/self/fd", F_OK) == 0)
-            return errno;
-        if (linkat(fd, "", directory, name.c_str(), AT_EMPTY_PATH) == 0)
-            return 0;
+        }
         const int error = errno;
         struct stat status;
-        if (error == EPERM ||
-            (error == ENOENT && fstat(directory, &status) == 0 && status.st_nlink > 0))
+        // Neither way, in a directory that is still there: no /proc, no privilege.
+        if (error == ENOENT && access("/proc/self/fd", F_OK) != 0 &&
+            fstat(directory, &status) == 0 && status.st_nlink > 0)
             return unnamable;
         return error;
     }

@@ -382,13 +382,20 @@ bool NameFinder::foldsCase(int directory, const struct stat& status, const std::
 
 NameFinder::Found NameFinder::find(int directory, const std::string& name, struct stat& status,
                                    bool anyMatch) {
+    // Where the directory's names are kept and still current, they answer at once.
+    if (!anyMatch) {
+        if (fstat(directory, &status) != 0)
+            return {std::nullopt, errno};
+        if (Index* index = known(status); index && index->current(status))
+            return {index->lookup(name), 0};
+    }
     struct stat entry;
     const bool asWritten = fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
     if (!asWritten && errno != ENOENT)
         return {std::nullopt, errno};
     if (asWritten && anyMatch)
         return {name, 0};
-    if (fstat(directory, &status) != 0)
+    if (anyMatch && fstat(directory, &status) != 0)
         return {std::nullopt, errno};
     // Where the file system itself matches names regardless of case, finding the name as
     // written says nothing of how the directory spells it.
