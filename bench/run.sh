@@ -11,21 +11,7 @@ build=$root/build-bench
 runs=${QUELVARA_BENCH_RUNS:-20}
 big=${QUELVARA_BENCH_BIG:-$((256 << 20))}
 
-# What the benchmarks need, installed with apt-get where missing.
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-    libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash scripts/setup.sh bench
 
 cmake -S . -B "$build" -DQUELVARA_BENCH=ON -DQUELVARA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target quelvara-addons quelvara-makepack \

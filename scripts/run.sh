@@ -4,7 +4,7 @@
 #   demo/SubSpace/            an empty scratch game directory to install into
 set -euo pipefail
 cd "$(dirname "$0")/.."
-QUELVARA_SETUP_MINIMAL=1 bash scripts/setup.sh
+bash scripts/setup.sh run
 
 cmake -S . -B build -DQUELVARA_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"

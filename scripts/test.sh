@@ -3,7 +3,7 @@
 # window tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 jobs=$(nproc)
 
 cmake -S . -B build >/dev/null
