@@ -12,6 +12,8 @@ runs=${QUELVARA_BENCH_RUNS:-20}
 big=${QUELVARA_BENCH_BIG:-$((256 << 20))}
 
 bash scripts/setup.sh bench
+# shellcheck source=../scripts/display.sh
+source scripts/display.sh
 
 cmake -S . -B "$build" -DQUELVARA_BENCH=ON -DQUELVARA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target quelvara-addons quelvara-makepack \
@@ -20,9 +22,8 @@ cmake --build "$build" -j"$(nproc)" --target quelvara-addons quelvara-makepack \
 # The scratch directory lies in the temporary directory: the large files and their copies on
 # the one file system, as a player's pack and game directory usually are.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-bench.XXXXXX")
-xvfb=
 cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    virtual_display_stop
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -42,16 +43,8 @@ mkdir -p "$scratch/pack" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 cp "$build/quelvara-addons" "$scratch/pack/"
 "$build/tools/quelvara-makepack" "$scratch/pack" >/dev/null
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.05
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$scratch/display") XDG_RUNTIME_DIR=$scratch/runtime
+virtual_display_start "$scratch"
+export XDG_RUNTIME_DIR=$scratch/runtime
 (
     cd "$scratch/pack"
     "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/rows-startup" \

@@ -14,15 +14,20 @@ mkdir -p demo/SubSpace
 
 echo "Pack directory: $PWD/demo   scratch game directory: $PWD/demo/SubSpace"
 cd demo
+# shellcheck source=display.sh
+source ../scripts/display.sh
+wm=""
+finish() {
+    [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
+    virtual_display_stop
+    rm -rf "$scratch"
+}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    n=77
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    echo "No display here: running the program on a virtual X display (Xvfb :$n)."
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    trap 'kill $xvfb 2>/dev/null' EXIT
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-run.XXXXXX")
+    trap finish EXIT
+    virtual_display_start "$scratch"
+    echo "No display here: running the program on a virtual X display (Xvfb $DISPLAY)."
     openbox >/dev/null 2>&1 &
+    wm=$!
 fi
 ./quelvara-addons

@@ -5,6 +5,9 @@
 
 wait_limit=10 # seconds any one thing may take before the run fails
 
+# shellcheck source=../../scripts/display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
+
 # How the run went; the trap tidies up after a failure as after a success.
 work=""
 xvfb_pid=""
@@ -96,18 +99,8 @@ start_desktop() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-e2e.XXXXXX")
     trap tidy_up EXIT
 
-    # Xvfb picks the display itself and writes its number into the file once it is ready.
-    local fd
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec {fd}>&-
-    within "$wait_limit" grep -q '^[0-9]' "$work/display" ||
-        fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=":$(head -n 1 "$work/display")"
-    export DISPLAY
-    unset XAUTHORITY # this server asks for no cookie
+    virtual_display_start "$work" || fail "no virtual display"
+    xvfb_pid=$virtual_display_pid
 
     # The window manager keeps its settings and cache away from the real home directory.
     mkdir -p "$work/wm"
