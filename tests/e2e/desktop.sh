@@ -77,7 +77,9 @@ stop() { # PID...: ends processes this run started, and reaps them
 }
 
 tidy_up() {
-    stop "$program_pid" "$wm_pid" "$xvfb_pid"
+    stop "$program_pid"
+    stop_program_services
+    stop "$wm_pid" "$xvfb_pid"
     [ -z "$work" ] || rm -rf "$work"
 }
 
@@ -111,6 +113,12 @@ start_desktop() {
     mkdir -m 700 "$work/runtime"
 }
 
+# The program file in its pack directory, and how it is started there (tests/e2e/wine.sh
+# gives both for the Windows program).
+# shellcheck disable=SC2034 # read by run.sh
+program_file=quelvara-addons
+program_command=(./quelvara-addons)
+
 # start_program PACK_DIR [NAME=VALUE...]: starts the program from its pack directory, as a
 # player starts it from there, with nothing in its environment but what a desktop sets (and
 # the names given).
@@ -122,10 +130,24 @@ start_program() {
     [ -z "${ASAN_OPTIONS:-}" ] || pass+=("ASAN_OPTIONS=$ASAN_OPTIONS")
     [ -z "${UBSAN_OPTIONS:-}" ] || pass+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
     (cd "$dir" && exec env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY="$DISPLAY" \
-        XDG_RUNTIME_DIR="$work/runtime" "${pass[@]}" "$@" ./quelvara-addons) \
+        XDG_RUNTIME_DIR="$work/runtime" "${pass[@]}" "$@" "${program_command[@]}") \
         >>"$work/program.log" 2>&1 &
     program_pid=$!
 }
+
+# program_windows [XDOTOOL_OPTION...]: the ids of the program's X windows; a Qt program names
+# its process in each of them.
+program_windows() {
+    xdotool search "$@" --pid "$program_pid" 2>/dev/null
+}
+
+# What the program needs on the desktop besides itself, started once the desktop is up and
+# stopped before it goes: nothing for the Linux program.
+start_program_services() { :; }
+stop_program_services() { :; }
+
+# window_shown WID: called once a window of the program is first found shown.
+window_shown() { :; }
 
 # wait_program_end: the program is gone within the time; its exit status must be 0.
 wait_program_end() {
@@ -149,12 +171,12 @@ geometry() {
         END { if (w != "") print x, y, w, h, m }'
 }
 
-# shown_window_of PID WIDTH HEIGHT: prints the id of the process's shown window of that size.
+# shown_window_of WIDTH HEIGHT: prints the id of the program's shown window of that size.
 shown_window_of() {
     local wid g
-    for wid in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    for wid in $(program_windows --onlyvisible); do
         read -r -a g <<<"$(geometry "$wid")"
-        if [ "${g[2]:-}" = "$2" ] && [ "${g[3]:-}" = "$3" ] && [ "${g[4]:-}" = viewable ]; then
+        if [ "${g[2]:-}" = "$1" ] && [ "${g[3]:-}" = "$2" ] && [ "${g[4]:-}" = viewable ]; then
             echo "$wid"
             return 0
         fi
@@ -168,7 +190,7 @@ window=""
 # shellcheck disable=SC2034 # read by run.sh
 window_x=0 window_y=0
 found_window() { # WIDTH HEIGHT
-    window=$(shown_window_of "$program_pid" "$1" "$2")
+    window=$(shown_window_of "$1" "$2")
 }
 wait_window() {
     within "$wait_limit" found_window "$2" "$3" || fail "$1 ($2 x $3) was not shown"
@@ -176,10 +198,11 @@ wait_window() {
     read -r -a g <<<"$(geometry "$window")"
     # shellcheck disable=SC2034
     window_x=${g[0]} window_y=${g[1]}
+    window_shown "$window"
 }
 
 shown_windows_count() {
-    xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l
+    program_windows --onlyvisible | wc -l
 }
 
 shown_windows_are() { # COUNT

@@ -5,7 +5,7 @@
 # Usage: run.sh CASE PROGRAM MAKEPACK ARTIFACT_DIR
 #   CASE       journey-lists | journey-typed-path | journey-drive-letter | window-traits |
 #              minimise-restore | ending
-#   PROGRAM    the built quelvara-addons
+#   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine
 #   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
 #   ARTIFACTS  where the screenshots of the run go
 set -euo pipefail
@@ -90,7 +90,7 @@ game=""
 make_pack() {
     pack="$work/pack"
     mkdir -p "$pack"
-    cp "$program" "$pack/quelvara-addons"
+    cp "$program" "$pack/$program_file"
     "$makepack" "$pack" >/dev/null || fail "quelvara-makepack could not write the pack"
 }
 
@@ -350,8 +350,15 @@ press() {
 
 # --- the cases ---
 
+# The player's home directory, and the drive of the drive list that leads to it.
+home_drive="~"
 setup_home() {
     mkdir -p "$work/home"
+}
+
+# path_text DIR: DIR as a player types it into the path field.
+path_text() {
+    echo "$1"
 }
 
 # The whole journey with the lists: the home drive picked in the drive list, the game directory
@@ -363,7 +370,7 @@ case_journey_lists() {
     start_program "$pack" HOME="$work/home"
     wait_intro
 
-    pick_drive "~"
+    pick_drive "$home_drive"
     wait_dir1_rows 2 "after picking the home drive (its top and Games)"
     open_dir1_row 1
     wait_dir1_rows 3 "after opening Games"
@@ -416,14 +423,18 @@ journey_typed() { # GAME_DIR TEXT [NAME=VALUE...]
 # A POSIX path, with a blank in it.
 case_journey_typed_path() {
     setup_home
-    journey_typed "$work/Program Files/SubSpace" "$work/Program Files/SubSpace" HOME="$work/home"
+    journey_typed "$work/Program Files/SubSpace" "$(path_text "$work/Program Files/SubSpace")" \
+        HOME="$work/home"
 }
 
 # A drive letter of the player's Wine prefix, written as the game's own paths are.
 case_journey_drive_letter() {
     setup_home
-    mkdir -p "$work/prefix/drive_c" "$work/prefix/dosdevices"
-    ln -s ../drive_c "$work/prefix/dosdevices/c:"
+    # The least of a prefix that the Linux program reads; Wine's own is there already.
+    if [ ! -e "$work/prefix/dosdevices/c:" ]; then
+        mkdir -p "$work/prefix/drive_c" "$work/prefix/dosdevices"
+        ln -s ../drive_c "$work/prefix/dosdevices/c:"
+    fi
     journey_typed "$work/prefix/drive_c/SubSpace" 'C:\SubSpace' HOME="$work/home" \
         WINEPREFIX="$work/prefix"
 }
@@ -506,7 +517,7 @@ case_minimise_restore() {
     make_game "$work/SubSpace"
     start_program "$pack" HOME="$work/home"
     wait_intro
-    type_path "$game"
+    type_path "$(path_text "$game")"
     go_next
     tick sounds 2
     tick banners 1
@@ -579,7 +590,7 @@ end_by() {
     esac
     local pid=$program_pid
     wait_program_end
-    [ -z "$(xdotool search --pid "$pid" 2>/dev/null)" ] ||
+    [ -z "$(program_pid=$pid program_windows)" ] ||
         fail "windows of the program stay after $which $way"
     for wid in "${windows[@]}"; do
         ! managed "$wid" || fail "the window manager still has a window after $which $way"
@@ -598,9 +609,16 @@ case_ending() {
     done
 }
 
+# The Windows program runs under Wine, which brings changes of its own.
+if [[ $program == *.exe ]]; then
+    # shellcheck source=wine.sh
+    source "$here/wine.sh"
+fi
+
 case "$case" in
 journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending)
     start_desktop "$case" "$4"
+    start_program_services
     "case_${case//-/_}"
     echo "ok: $case"
     ;;
