@@ -4,7 +4,7 @@
 #
 # Usage: run.sh CASE PROGRAM MAKEPACK ARTIFACT_DIR
 #   CASE       journey-lists | journey-typed-path | journey-drive-letter | window-traits |
-#              minimise-restore | ending
+#              minimise-restore | ending | failing-group
 #   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine
 #   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
 #   ARTIFACTS  where the screenshots of the run go
@@ -246,7 +246,8 @@ open_dir1_row() { # ROW: a double-click on the row's name
 type_path() { # TEXT: replaces whatever the path field holds
     # shellcheck disable=SC2046
     click $(at_intro $(centre_of "${txtpath[@]}"))
-    keys ctrl+a
+    # As a player selects the whole text: the standard Windows edit control knows no Ctrl+A.
+    keys Home shift+End
     type_text "$1"
 }
 
@@ -338,12 +339,16 @@ tick() {
     done
 }
 
-# press GROUP install|uninstall: a click on the group's button; the game directory then holds
-# what the ticked options of that group make of it.
-press() {
+click_button() { # GROUP install|uninstall
     # shellcheck disable=SC2046
     click $(at_main $(($(twips 975) + $(twips 4875) + $(twips 1380) / 2)) \
         $(($(twips "${frame_top[$1]}") + $(twips "${button_top[$1.$2]}") + $(twips 375) / 2)))
+}
+
+# press GROUP install|uninstall: a click on the group's button; the game directory then holds
+# what the ticked options of that group make of it.
+press() {
+    click_button "$1" "$2"
     expect_operation "$1" "$2"
     check_game_dir "$2 of the $1"
 }
@@ -557,6 +562,39 @@ case_minimise_restore() {
     screenshot frmmain
 }
 
+# A group that fails in part: a directory stands at the name of one of its files. The other
+# files are installed all the same, one message tells of the failure, and the program goes on.
+case_failing_group() {
+    setup_home
+    make_pack
+    make_game "$work/SubSpace"
+    mkdir "$game/bomb2.wa2"
+    expected[bomb2.wa2]=directory
+    start_program "$pack" HOME="$work/home"
+    wait_intro
+    type_path "$(path_text "$game")"
+    go_next
+    tick sounds 0 2
+
+    click_button sounds install
+    within "$wait_limit" shown_windows_are 2 || fail "no message after an install that failed"
+    screenshot failure-message
+    keys Return
+    within "$wait_limit" shown_windows_are 1 || fail "the message did not go on Return"
+    expect_operation sounds install
+    expected[bomb2.wa2]=directory
+    check_game_dir "an install of the sounds that failed for bomb2.wa2"
+    main_painted
+
+    # The directory is no file of the game's: uninstall leaves it, and takes the rest.
+    click_button sounds uninstall
+    expect_operation sounds uninstall
+    expected[bomb2.wa2]=directory
+    check_game_dir "an uninstall of the sounds"
+    shown_windows_are 1 || fail "a message after an uninstall that did not fail"
+    alive "$program_pid" || fail "the program ended"
+}
+
 # end_by WINDOW WAY: starts the program, reaches the window and ends the program from it; no
 # process and no window may stay behind.
 end_by() {
@@ -616,7 +654,8 @@ if [[ $program == *.exe ]]; then
 fi
 
 case "$case" in
-journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending)
+journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending | \
+    failing-group)
     start_desktop "$case" "$4"
     start_program_services
     "case_${case//-/_}"

@@ -25,6 +25,10 @@ start_program_services() {
     else
         wine_prefix_make "$work/prefix" || fail "cannot make a Wine prefix"
     fi
+    # The player's home directory is drive D: of the prefix, as a player would map it; Wine
+    # reads the drives when its server starts.
+    mkdir -p "$work/home"
+    ln -sfn "$work/home" "$WINEPREFIX/dosdevices/d:"
     wine_server_start || fail "the Wine server of $WINEPREFIX did not start"
 }
 
@@ -58,12 +62,8 @@ window_shown() {
     sleep 0.1
 }
 
-# The player's home directory is drive D: of the prefix, as a player would map it.
+# The drive that leads to the player's home directory (see start_program_services).
 home_drive=d
-setup_home() {
-    mkdir -p "$work/home"
-    ln -sfn "$work/home" "$WINEPREFIX/dosdevices/d:"
-}
 
 # A directory outside the prefix's drives is typed by way of Z:, which Wine maps to /.
 path_text() {
