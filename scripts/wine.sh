@@ -48,7 +48,7 @@ wine_prefix_copy() {
 
 # wine_server_start: the prefix's server, kept running between programs until it is stopped.
 wine_server_start() {
-    "$wine_server" --persistent
+    "$wine_server" --persistent </dev/null >/dev/null 2>&1
 }
 
 # wine_server_stop: ends the prefix's server and every Wine process of the prefix, and waits
