@@ -5,12 +5,14 @@
 #   windows   build the Windows program and run it under Wine
 #   test      everything the test command builds and runs, lint included
 #   bench     the benchmarks, the Windows ones under Wine included
+#   release   build both programs for a release
 set -euo pipefail
 
 build=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     fonts-liberation)
 display=(xvfb xauth openbox)
-windows=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64)
+mingw=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix)
+windows=("${mingw[@]}" wine wine64)
 
 packages=()
 [ $# -gt 0 ] || set -- test
@@ -18,6 +20,7 @@ for profile in "$@"; do
     case $profile in
     run) packages+=("${build[@]}" "${display[@]}") ;;
     windows) packages+=("${build[@]}" "${display[@]}" "${windows[@]}") ;;
+    release) packages+=("${build[@]}" "${mingw[@]}") ;;
     test)
         packages+=("${build[@]}" "${display[@]}" "${windows[@]}"
             fonts-dejavu-core xdotool wmctrl x11-utils imagemagick
@@ -29,7 +32,7 @@ for profile in "$@"; do
             fonts-dejavu-core libbenchmark-dev)
         ;;
     *)
-        echo "setup.sh: unknown profile $profile (run, windows, test, bench)" >&2
+        echo "setup.sh: unknown profile $profile (run, windows, test, bench, release)" >&2
         exit 2
         ;;
     esac
