@@ -47,8 +47,9 @@ wine_prefix_copy() {
 }
 
 # wine_server_start: the prefix's server, kept running between programs until it is stopped.
+# One already running answers with a failure, and serves as well.
 wine_server_start() {
-    "$wine_server" --persistent </dev/null >/dev/null 2>&1
+    "$wine_server" --persistent </dev/null >/dev/null 2>&1 || true
 }
 
 # wine_server_stop: ends the prefix's server and every Wine process of the prefix, and waits
