@@ -33,7 +33,7 @@ fail() {
 # end-to-end test that is skipped checks nothing.
 require_tools() {
     local missing=() tool
-    for tool in Xvfb openbox xdotool wmctrl xprop xwininfo import; do
+    for tool in Xvfb openbox xdotool wmctrl xprop xwininfo import convert; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
     [ ${#missing[@]} -eq 0 ] ||

@@ -481,6 +481,31 @@ at_place() { # NAME WID X Y W H
     [ "$g" = "$3 $4 $5 $6 viewable" ] || fail "$1 is at $g, not at $3,$4 and $5 x $6"
 }
 
+# The 32 x 32 icon of a window, pixel by pixel, as "transparent" or its colour: what the
+# desktop shows. (A Windows program without an icon of its own still shows Wine's.)
+window_icon() { # WID
+    xprop -id "$1" -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON 2>/dev/null |
+        sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n' | awk '
+            # Entries of width, height, then width x height ARGB values; the 32 x 32 one counts.
+            { v[++n] = $1 }
+            END {
+                for (i = 1; i + 1 <= n; i += 2 + v[i] * v[i + 1]) {
+                    if (v[i] != 32 || v[i + 1] != 32) continue
+                    for (p = i + 2; p < i + 2 + 1024; p++) {
+                        a = int(v[p] / 16777216)
+                        if (a < 128) print "transparent"
+                        else printf "%d,%d,%d\n", int(v[p] / 65536) % 256, int(v[p] / 256) % 256, v[p] % 256
+                    }
+                    exit
+                }
+            }'
+}
+
+image_icon() { # FILE: the same of an image file
+    convert "$1" -depth 8 rgba:- | od -An -v -tu1 -w4 | awk '
+        { if ($4 < 128) print "transparent"; else printf "%d,%d,%d\n", $1, $2, $3 }'
+}
+
 # Both windows as the window system sees them.
 case_window_traits() {
     setup_home
@@ -499,8 +524,8 @@ case_window_traits() {
         "${main_size[@]}"
     frameless frmmain "$main"
     no_taskbar_entry frmmain "$main"
-    xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-        fail "frmmain shows no 32 x 32 icon"
+    [ "$(window_icon "$main")" = "$(image_icon "$here/../../assets/quelvara.png")" ] ||
+        fail "frmmain does not show the program's 32 x 32 icon"
     screenshot frmmain
 }
 
