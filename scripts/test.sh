@@ -38,6 +38,9 @@ stop_wine() {
 }
 trap stop_wine EXIT
 wine_use "$wine_home/prefix"
+# A volume label for C:, read once when the prefix starts, for the drive list's case.
+mkdir -p "$WINEPREFIX/drive_c"
+printf 'Quelvara \303\211t\303\251' >"$WINEPREFIX/drive_c/.windows-label"
 # Making the prefix also starts Wine's own services, which stay while its server does: started
 # here, they hold none of CTest's output pipes.
 env -u DISPLAY "$wine_loader" wineboot --init >/dev/null 2>&1
