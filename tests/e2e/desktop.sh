@@ -282,14 +282,18 @@ mean_red() { # X Y W H
 
 # yellow_bands X Y W H: the rows of text and folder icons in a directory list, drawn in the
 # list's dark yellow; prints the centre of each band of yellow pixel rows, top to bottom,
-# relative to Y.
+# relative to Y. Bands under 3 pixel rows are lines, not rows: the dotted focus frame of the
+# Windows list box is one.
 yellow_bands() {
     import -window root -crop "$3x$4+$1+$2" -depth 8 txt:- 2>/dev/null | awk -F'[(),:]' '
         NR > 1 && $4 > 90 && $5 > 90 && $6 < 80 { yellow[$2 + 0] = 1 }
         END {
             for (y = 0; y <= '"$4"'; y++) {
                 if (y in yellow) { if (!inside) start = y; inside = 1 }
-                else if (inside) { printf "%d ", (start + y - 1) / 2; inside = 0 }
+                else if (inside) {
+                    if (y - start >= 3) printf "%d ", (start + y - 1) / 2
+                    inside = 0
+                }
             }
             print ""
         }'
