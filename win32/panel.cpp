@@ -4,6 +4,8 @@
 #include "win32/resources.h"
 #include "win32/text.h"
 
+#include <shobjidl.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -108,12 +110,12 @@ Panel::Panel(const forms::Form& form) : form_(form) {
     }
     const std::wstring title =
         form.window.caption.empty() ? std::wstring(programName) : wide(form.window.caption);
-    // No caption, so the window shows none of the system's buttons; the system menu and the
-    // minimise box let the window system close it, minimise it and bring it back.
-    window_ =
-        CreateWindowExW(WS_EX_TOOLWINDOW, name.c_str(), title.c_str(),
-                        WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
-                        size.width, size.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // No caption and no system menu: the window system offers no button and no way to move
+    // the window. (A minimise box would also keep the window manager under Wine from giving the
+    // window the focus when it appears.)
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, name.c_str(), title.c_str(),
+                              WS_POPUP | WS_CLIPCHILDREN, left, top, size.width, size.height,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!form.window.icon.empty()) {
         SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon(32)));
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon(16)));
@@ -268,20 +270,29 @@ void Panel::minimise() {
     ShowWindow(window_, SW_MINIMIZE);
 }
 
-// The taskbar takes note of a window's kind when the window is shown: change it while hidden.
+// The window's kind says whether it has a taskbar entry; the taskbar itself is told as well, as
+// it takes note of a window's kind only when the window is first shown.
 void Panel::setTaskbarEntry(bool entry) {
     if (entry == taskbarEntry_)
         return;
     taskbarEntry_ = entry;
-    const bool visible = IsWindowVisible(window_);
-    if (visible)
-        ShowWindow(window_, SW_HIDE);
     const LONG_PTR ex = GetWindowLongPtrW(window_, GWL_EXSTYLE);
     SetWindowLongPtrW(window_, GWL_EXSTYLE,
                       entry ? (ex & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW
                             : (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
-    if (visible)
-        ShowWindow(window_, entry ? SW_SHOWMINNOACTIVE : SW_SHOW);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ITaskbarList* taskbar = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_ITaskbarList, reinterpret_cast<void**>(&taskbar)))) {
+        if (SUCCEEDED(taskbar->HrInit())) {
+            if (entry)
+                taskbar->AddTab(window_);
+            else
+                taskbar->DeleteTab(window_);
+        }
+        taskbar->Release();
+    }
 }
 
 bool Panel::translate(MSG& message) {
