@@ -19,3 +19,7 @@ find_program(QUELVARA_WINE NAMES wine64 wine)
 if(QUELVARA_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${QUELVARA_WINE})
 endif()
+
+# Every program stands alone: the C, C++ and thread runtimes are linked in, so that it needs only
+# the system's own libraries.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
