@@ -12,9 +12,6 @@ namespace quelvara::ui {
 
 namespace {
 
-const QColor background(0x00, 0x00, 0x00);
-const QColor foreground(0xC0, 0xC0, 0x00);
-
 constexpr int depthRole = Qt::UserRole;
 constexpr int indentStep = 10; // px per level of the tree
 
@@ -40,9 +37,10 @@ private:
     }
 };
 
-// A folder drawn in the list's own yellow, so it shows on black: a closed one is a plain body
-// with a tab, an open one has its front flap tilted forward in front of a darker back.
-QIcon folderIcon(bool open) {
+// A folder drawn in the list's text colour, so it shows on the list's background: a closed one
+// is a plain body with a tab, an open one has its front flap tilted forward in front of a
+// darker back.
+QIcon folderIcon(bool open, const QColor& foreground) {
     QIcon icon;
     for (const int scale : {1, 2}) {
         QPixmap pixmap(16 * scale, 16 * scale);
@@ -77,15 +75,8 @@ QIcon folderIcon(bool open) {
 } // namespace
 
 DirListBox::DirListBox(QWidget* parent)
-    : QListWidget(parent), openFolder_(folderIcon(true)), closedFolder_(folderIcon(false)) {
-    QPalette colours = palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Base, background);
-        colours.setColor(group, QPalette::Window, background);
-        colours.setColor(group, QPalette::Text, foreground);
-        colours.setColor(group, QPalette::WindowText, foreground);
-    }
-    setPalette(colours);
+    : QListWidget(parent), openFolder_(folderIcon(true, palette().color(QPalette::Text))),
+      closedFolder_(folderIcon(false, palette().color(QPalette::Text))) {
     setItemDelegate(new IndentDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -107,6 +98,25 @@ DirListBox::DirListBox(QWidget* parent)
     // The window follows the pointer over the list, not only while a button is held.
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+}
+
+void DirListBox::setColours(const QColor& background, const QColor& text) {
+    QPalette colours = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (background.isValid()) {
+            colours.setColor(group, QPalette::Base, background);
+            colours.setColor(group, QPalette::Window, background);
+        }
+        if (text.isValid()) {
+            colours.setColor(group, QPalette::Text, text);
+            colours.setColor(group, QPalette::WindowText, text);
+        }
+    }
+    setPalette(colours);
+    openFolder_ = folderIcon(true, colours.color(QPalette::Text));
+    closedFolder_ = folderIcon(false, colours.color(QPalette::Text));
+    if (!directory_.empty())
+        rebuild();
 }
 
 void DirListBox::setDrive(const platform::Drive& drive) {

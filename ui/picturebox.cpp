@@ -46,7 +46,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
         emit pointerMoved();
 }
 
-PointerLabel::PointerLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+PointerLabel::PointerLabel(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
 }
 
