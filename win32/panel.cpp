@@ -174,12 +174,18 @@ void Panel::build(const forms::Control& c, int id) {
 
     switch (c.kind) {
     case Kind::DriveList: {
-        // Created as high as the open list; the closed list is made as high as its place.
-        RECT closed{};
-        GetWindowRect(b.window, &closed);
-        const LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
-        SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1),
-                     field + at.height - (closed.bottom - closed.top));
+        // Created as high as the open list; the closed list is made as high as its place. The
+        // field's frame is the system's own, so the height is set by trying and measuring.
+        LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+        for (int tries = 0; tries < 3; ++tries) {
+            RECT closed{};
+            GetWindowRect(b.window, &closed);
+            const LONG off = at.height - (closed.bottom - closed.top);
+            if (off == 0)
+                break;
+            field += off;
+            SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1), field);
+        }
         COMBOBOXINFO parts{};
         parts.cbSize = sizeof parts;
         if (GetComboBoxInfo(b.window, &parts) && parts.hwndList)
