@@ -62,10 +62,6 @@ void setTaskbarEntry(QWidget& window, bool shown) {
                        reinterpret_cast<const char*>(&message));
     }
     xcb_flush(connection);
-#elif defined(_WIN32)
-    // Windows: a tool-window style hides the taskbar button; the Windows build sets it here.
-    (void)window;
-    (void)shown;
 #else
     (void)window;
     (void)shown;
