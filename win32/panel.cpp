@@ -21,8 +21,9 @@ constexpr forms::Font defaultDialogFont{"MS Sans Serif", 8, 400};
 // The window system's name for a window whose layout gives it none: the program's.
 constexpr wchar_t programName[] = L"Quelvara";
 
-// Sent to itself once a restore is over, to give up the taskbar entry of the minimised panel.
-constexpr UINT restored = WM_APP + 1;
+// Sent to itself once the window has been minimised or restored, to take or give up the
+// taskbar entry when that is over.
+constexpr UINT stateChanged = WM_APP + 1;
 
 // How many drives' height the drive list takes when open.
 constexpr int openDriveRows = 8;
@@ -389,14 +390,12 @@ LRESULT Panel::handle(UINT message, WPARAM w, LPARAM l) {
         }
         return 0;
     case WM_SIZE:
-        if (w == SIZE_MINIMIZED && !taskbarEntry_)
-            PostMessageW(window_, restored, 0, 0); // minimised by the window system
-        else if (w == SIZE_RESTORED && taskbarEntry_)
-            PostMessageW(window_, restored, 0, 0);
+        // Restored, or minimised by the window system rather than the minimise image.
+        if (w == SIZE_MINIMIZED || w == SIZE_RESTORED)
+            PostMessageW(window_, stateChanged, 0, 0);
         break;
-    case restored:
-        if (IsIconic(window_) != taskbarEntry_)
-            setTaskbarEntry(IsIconic(window_));
+    case stateChanged:
+        setTaskbarEntry(IsIconic(window_) != FALSE);
         return 0;
     case WM_CLOSE:
         if (closeRequested)
