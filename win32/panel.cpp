@@ -77,7 +77,8 @@ DWORD styleOf(const forms::Control& c) {
     return style;
 }
 
-// The lists and the path field have the standard sunken edge of their kind.
+// A sunken edge where the layout gives one, and on the directory list, whose standard look has
+// one; the drive list draws its own.
 DWORD extendedStyleOf(const forms::Control& c) {
     const bool sunken = c.border == forms::Border::Sunken3D || c.kind == Kind::DirList;
     return sunken ? WS_EX_CLIENTEDGE : 0;
@@ -89,7 +90,7 @@ COLORREF colourRef(const forms::Colour& colour) {
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-Panel::Panel(const forms::Form& form) : form_(form) {
+Panel::Panel(const forms::Form& form) {
     const std::wstring name = wide(form.window.name);
     WNDCLASSEXW c{};
     c.cbSize = sizeof c;
@@ -111,9 +112,8 @@ Panel::Panel(const forms::Form& form) : form_(form) {
     }
     const std::wstring title =
         form.window.caption.empty() ? std::wstring(programName) : wide(form.window.caption);
-    // No caption and no system menu: the window system offers no button and no way to move
-    // the window. (A minimise box would also keep the window manager under Wine from giving the
-    // window the focus when it appears.)
+    // No caption, system menu or minimise box: nothing of the window system's own shows on the
+    // window, and nothing offers to move it.
     window_ = CreateWindowExW(WS_EX_TOOLWINDOW, name.c_str(), title.c_str(),
                               WS_POPUP | WS_CLIPCHILDREN, left, top, size.width, size.height,
                               nullptr, nullptr, GetModuleHandleW(nullptr), this);
