@@ -443,13 +443,13 @@ HFONT Panel::font(const forms::Font& f) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    LOGFONTW spec{};
-    spec.lfHeight = -static_cast<LONG>(std::lround(f.points * dpi / 72.0));
-    spec.lfWeight = f.weight;
-    spec.lfCharSet = ANSI_CHARSET; // Western
+    LOGFONTW logical{};
+    logical.lfHeight = -static_cast<LONG>(std::lround(f.points * dpi / 72.0));
+    logical.lfWeight = f.weight;
+    logical.lfCharSet = ANSI_CHARSET; // Western
     const std::wstring family = wide(f.family);
-    family.copy(spec.lfFaceName, LF_FACESIZE - 1);
-    HFONT made = CreateFontIndirectW(&spec);
+    family.copy(logical.lfFaceName, LF_FACESIZE - 1);
+    HFONT made = CreateFontIndirectW(&logical);
     fonts_[key] = made;
     return made;
 }
