@@ -1,7 +1,5 @@
 #include "win32/controls.h"
 
-#include <commctrl.h>
-
 namespace quelvara::win32 {
 
 std::optional<LRESULT> forwardToParent(HWND container, UINT message, WPARAM w, LPARAM l) {
@@ -22,22 +20,34 @@ std::optional<LRESULT> forwardToParent(HWND container, UINT message, WPARAM w, L
 
 namespace {
 
-LRESULT CALLBACK hooked(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data) {
-    auto* hook = reinterpret_cast<Hook*>(data);
+// The control's own procedure, and the hook that sees each message first.
+struct Hooked {
+    WNDPROC original;
+    Hook hook;
+};
+
+constexpr wchar_t hookProperty[] = L"QuelvaraHook";
+
+LRESULT CALLBACK hooked(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* h = static_cast<Hooked*>(GetPropW(window, hookProperty));
+    const WNDPROC original = h->original;
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, &hooked, 0);
-        delete hook;
-        return DefSubclassProc(window, message, w, l);
-    }
-    if (auto answer = (*hook)(window, message, w, l))
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(window, hookProperty);
+        delete h;
+    } else if (auto answer = h->hook(window, message, w, l)) {
         return *answer;
-    return DefSubclassProc(window, message, w, l);
+    }
+    return CallWindowProcW(original, window, message, w, l);
 }
 
 } // namespace
 
 void hook(HWND control, Hook hook) {
-    SetWindowSubclass(control, &hooked, 0, reinterpret_cast<DWORD_PTR>(new Hook(std::move(hook))));
+    auto* h = new Hooked{nullptr, std::move(hook)};
+    SetPropW(control, hookProperty, h);
+    h->original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&hooked)));
 }
 
 bool pointerReallyMoved() {

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the controls share: containers that hand their children's messages on to the
+// What the controls share: containers that hand their children's messages on to the
 // window, hooks on standard controls, and telling real pointer movement from the system's own.
 
 #include <windows.h>

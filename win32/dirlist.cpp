@@ -134,14 +134,14 @@ void DirList::draw(const DRAWITEMSTRUCT& item) const {
     HBRUSH fill = CreateSolidBrush(background_);
     FillRect(dc, &area, fill);
     DeleteObject(fill);
+    // The highlight and the focus mark start where the entry does, at its indent.
+    RECT marked = area;
     if (item.itemID < rows_.size()) {
         const DirRow& row = rows_[item.itemID];
         const int x = area.left + 2 + row.depth * indentStep;
-        if (selected) { // from the folder mark on, as the entry stands indented
-            RECT marked = area;
-            marked.left = x - 1;
+        marked.left = x - 1;
+        if (selected)
             FillRect(dc, &marked, GetSysColorBrush(COLOR_HIGHLIGHT));
-        }
         folderMark(dc, x, area.top + (area.bottom - area.top - 16) / 2, row.open, text_);
         RECT label = area;
         label.left = x + markWidth + 3;
@@ -152,7 +152,7 @@ void DirList::draw(const DRAWITEMSTRUCT& item) const {
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
     }
     if (item.itemState & ODS_FOCUS)
-        DrawFocusRect(dc, &area);
+        DrawFocusRect(dc, &marked);
 }
 
 } // namespace quelvara::win32

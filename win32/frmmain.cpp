@@ -83,8 +83,10 @@ void frmmain::report(Operation operation, const addons::Failures& failures) cons
         std::to_string(failures.size()) + (operation == Operation::Install
                                                ? " of the files could not be installed:\n"
                                                : " of the files could not be uninstalled:\n");
-    for (const addons::Failure& failure : failures)
-        text += "\n" + addons::describe(failure);
+    for (const addons::Failure& failure : failures) {
+        text += '\n';
+        text += addons::describe(failure);
+    }
     MessageBoxW(window(), wide(text).c_str(), messageTitle, MB_OK | MB_ICONWARNING);
 }
 

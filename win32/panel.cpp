@@ -4,6 +4,8 @@
 #include "win32/resources.h"
 #include "win32/text.h"
 
+#include <shobjidl.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,8 +21,9 @@ constexpr forms::Font defaultDialogFont{"MS Sans Serif", 8, 400};
 // The window system's name for a window whose layout gives it none: the program's.
 constexpr wchar_t programName[] = L"Quelvara";
 
-// Sent to itself once a restore is over, to give up the taskbar entry of the minimised panel.
-constexpr UINT restored = WM_APP + 1;
+// Sent to itself once the window has been minimised or restored, to take or give up the
+// taskbar entry when that is over.
+constexpr UINT stateChanged = WM_APP + 1;
 
 // How many drives' height the drive list takes when open.
 constexpr int openDriveRows = 8;
@@ -74,7 +77,8 @@ DWORD styleOf(const forms::Control& c) {
     return style;
 }
 
-// The lists and the path field have the standard sunken edge of their kind.
+// A sunken edge where the layout gives one, and on the directory list, whose standard look has
+// one; the drive list draws its own.
 DWORD extendedStyleOf(const forms::Control& c) {
     const bool sunken = c.border == forms::Border::Sunken3D || c.kind == Kind::DirList;
     return sunken ? WS_EX_CLIENTEDGE : 0;
@@ -86,7 +90,7 @@ COLORREF colourRef(const forms::Colour& colour) {
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-Panel::Panel(const forms::Form& form) : form_(form) {
+Panel::Panel(const forms::Form& form) {
     const std::wstring name = wide(form.window.name);
     WNDCLASSEXW c{};
     c.cbSize = sizeof c;
@@ -108,12 +112,11 @@ Panel::Panel(const forms::Form& form) : form_(form) {
     }
     const std::wstring title =
         form.window.caption.empty() ? std::wstring(programName) : wide(form.window.caption);
-    // No caption, so the window shows none of the system's buttons; the system menu and the
-    // minimise box let the window system close it, minimise it and bring it back.
-    window_ =
-        CreateWindowExW(WS_EX_TOOLWINDOW, name.c_str(), title.c_str(),
-                        WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
-                        size.width, size.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // No caption, system menu or minimise box: nothing of the window system's own shows on the
+    // window, and nothing offers to move it.
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, name.c_str(), title.c_str(),
+                              WS_POPUP | WS_CLIPCHILDREN, left, top, size.width, size.height,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!form.window.icon.empty()) {
         SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon(32)));
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon(16)));
@@ -172,12 +175,18 @@ void Panel::build(const forms::Control& c, int id) {
 
     switch (c.kind) {
     case Kind::DriveList: {
-        // Created as high as the open list; the closed list is made as high as its place.
-        RECT closed{};
-        GetWindowRect(b.window, &closed);
-        const LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
-        SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1),
-                     field + at.height - (closed.bottom - closed.top));
+        // Created as high as the open list; the closed list is made as high as its place. The
+        // field's frame is the system's own, so the height is set by trying and measuring.
+        LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+        for (int tries = 0; tries < 3; ++tries) {
+            RECT closed{};
+            GetWindowRect(b.window, &closed);
+            const LONG off = at.height - (closed.bottom - closed.top);
+            if (off == 0)
+                break;
+            field += off;
+            SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1), field);
+        }
         COMBOBOXINFO parts{};
         parts.cbSize = sizeof parts;
         if (GetComboBoxInfo(b.window, &parts) && parts.hwndList)
@@ -268,20 +277,29 @@ void Panel::minimise() {
     ShowWindow(window_, SW_MINIMIZE);
 }
 
-// The taskbar takes note of a window's kind when the window is shown: change it while hidden.
+// The window's kind says whether it has a taskbar entry; the taskbar itself is told as well, as
+// it takes note of a window's kind only when the window is first shown.
 void Panel::setTaskbarEntry(bool entry) {
     if (entry == taskbarEntry_)
         return;
     taskbarEntry_ = entry;
-    const bool visible = IsWindowVisible(window_);
-    if (visible)
-        ShowWindow(window_, SW_HIDE);
     const LONG_PTR ex = GetWindowLongPtrW(window_, GWL_EXSTYLE);
     SetWindowLongPtrW(window_, GWL_EXSTYLE,
                       entry ? (ex & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW
                             : (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
-    if (visible)
-        ShowWindow(window_, entry ? SW_SHOWMINNOACTIVE : SW_SHOW);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ITaskbarList* taskbar = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_ITaskbarList, reinterpret_cast<void**>(&taskbar)))) {
+        if (SUCCEEDED(taskbar->HrInit())) {
+            if (entry)
+                taskbar->AddTab(window_);
+            else
+                taskbar->DeleteTab(window_);
+        }
+        taskbar->Release();
+    }
 }
 
 bool Panel::translate(MSG& message) {
@@ -372,14 +390,12 @@ LRESULT Panel::handle(UINT message, WPARAM w, LPARAM l) {
         }
         return 0;
     case WM_SIZE:
-        if (w == SIZE_MINIMIZED && !taskbarEntry_)
-            PostMessageW(window_, restored, 0, 0); // minimised by the window system
-        else if (w == SIZE_RESTORED && taskbarEntry_)
-            PostMessageW(window_, restored, 0, 0);
+        // Restored, or minimised by the window system rather than the minimise image.
+        if (w == SIZE_MINIMIZED || w == SIZE_RESTORED)
+            PostMessageW(window_, stateChanged, 0, 0);
         break;
-    case restored:
-        if (IsIconic(window_) != taskbarEntry_)
-            setTaskbarEntry(IsIconic(window_));
+    case stateChanged:
+        setTaskbarEntry(IsIconic(window_) != FALSE);
         return 0;
     case WM_CLOSE:
         if (closeRequested)
@@ -427,13 +443,13 @@ HFONT Panel::font(const forms::Font& f) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    LOGFONTW spec{};
-    spec.lfHeight = -static_cast<LONG>(std::lround(f.points * dpi / 72.0));
-    spec.lfWeight = f.weight;
-    spec.lfCharSet = ANSI_CHARSET; // Western
+    LOGFONTW logical{};
+    logical.lfHeight = -static_cast<LONG>(std::lround(f.points * dpi / 72.0));
+    logical.lfWeight = f.weight;
+    logical.lfCharSet = ANSI_CHARSET; // Western
     const std::wstring family = wide(f.family);
-    family.copy(spec.lfFaceName, LF_FACESIZE - 1);
-    HFONT made = CreateFontIndirectW(&spec);
+    family.copy(logical.lfFaceName, LF_FACESIZE - 1);
+    HFONT made = CreateFontIndirectW(&logical);
     fonts_[key] = made;
     return made;
 }

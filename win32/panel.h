@@ -72,7 +72,6 @@ private:
     HFONT font(const forms::Font& font);
     HBRUSH brush(const forms::Colour& colour);
 
-    const forms::Form& form_;
     HWND window_ = nullptr;
     std::vector<Built> controls_;          // in layout order
     std::vector<HWND> tabOrder_;           // the controls that take the focus, by tab index
