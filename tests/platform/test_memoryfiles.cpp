@@ -13,7 +13,7 @@ using quelvara::testing::MemoryFileServices;
 namespace {
 
 QString said(const quelvara::addons::Error& error) {
-    return error ? QString::fromStdString(*error) : QString();
+    return error ? QString::fromStdString(error->reason) : QString();
 }
 
 } // namespace

@@ -26,7 +26,7 @@ QString withRoot(QString text, const Tree& tree) {
 }
 
 QString said(const quelvara::addons::Error& error) {
-    return error ? QString::fromStdString(*error) : QString();
+    return error ? QString::fromStdString(error->reason) : QString();
 }
 
 // pack/queladdon/Disp.bm2 "new"; game/disp.bm2 "old"; a Wine prefix whose c: is drive_c.
