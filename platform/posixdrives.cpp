@@ -111,7 +111,7 @@ void addWineDrives(std::vector<Drive>& drives, const std::string& prefix) {
     std::sort(letters.begin(), letters.end());
     const std::string realPrefix = realDirectory(prefix);
     for (const std::string& letter : letters) {
-        const std::string root = realDirectory(devices + "/" + letter);
+        const std::string root = realDirectory(devices + '/' += letter);
         if (root.empty())
             continue;
         // Where the letter leads, as briefly as it can be told: inside the prefix by the name
@@ -120,7 +120,7 @@ void addWineDrives(std::vector<Drive>& drives, const std::string& prefix) {
         if (!realPrefix.empty() && realPrefix != "/" && within(root, realPrefix) &&
             root != realPrefix)
             where = root.substr(realPrefix.size() + 1);
-        addDrive(drives, {letter + " [" + where + "]", root});
+        addDrive(drives, {letter + " [" += where += ']', root});
     }
 }
 
