@@ -73,7 +73,7 @@ Trouble describe(const Key& key, std::size_t n, Operation operation) {
     case Cause::Other:
         break;
     }
-    return {cost + (n == 1 ? ", for this reason:" : ", for these reasons:"), {}, {}};
+    return {cost + (n == 1 ? ", for this reason:" : ", for these reasons:"), {}, {}, true};
 }
 
 } // namespace
@@ -112,8 +112,15 @@ std::string plainText(const Report& report) {
         text += trouble.text + '\n';
         if (!trouble.advice.empty())
             text += trouble.advice + '\n';
-        for (const std::string& file : trouble.files)
-            text += "    " + file + '\n';
+        if (trouble.withReasons) {
+            for (const std::string& file : trouble.files)
+                text += "    " + file + '\n';
+        } else if (!trouble.files.empty()) {
+            std::string names;
+            for (const std::string& file : trouble.files)
+                names += (names.empty() ? "" : ", ") + file;
+            text += "    " + names + '\n';
+        }
     }
     return text;
 }

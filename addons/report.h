@@ -17,6 +17,7 @@ struct Trouble {
     std::string text;               // what went wrong, where, and how many files it cost
     std::string advice;             // what the player can do, where that is clear; may be empty
     std::vector<std::string> files; // each once, in the order they failed
+    bool withReasons = false;       // each file is named with its own reason, not by name alone
 };
 
 struct Report {
@@ -28,8 +29,9 @@ struct Report {
 // come last, together, each file with its own reason.
 Report report(Operation operation, const Failures& failures);
 
-// The report as text, as it is shown and copied: each cause with its advice on the lines below,
-// then its files indented, a blank line between causes.
+// The report as text, as it is shown and copied: each cause with its advice on the line below,
+// then its files indented, by name in one line or each with its reason in a line of its own; a
+// blank line between causes.
 std::string plainText(const Report& report);
 
 } // namespace quelvara::addons

@@ -84,7 +84,8 @@ std::vector<Case> cases() {
            {"bomb2.wa2", "bomb4.wa2"}},
           {"2 files were not installed, for these reasons:",
            "",
-           {"/g/bomb1.wa2: Input/output error", "/g/bomb3.wa2: Stale file handle"}}}},
+           {"/g/bomb1.wa2: Input/output error", "/g/bomb3.wa2: Stale file handle"},
+           true}}},
         {"the same cause in two directories is two causes",
          Operation::Install,
          {copy("a.wa2", Cause::ReadOnlyDirectory, "/g1"),
@@ -99,7 +100,7 @@ std::vector<Case> cases() {
          Operation::Install,
          {copy("a.wa2", Cause::NoSpace, "", false, "a: full"),
           copy("b.wa2", Cause::MissingFile, "/g", false, "b: gone")},
-         {{"2 files were not installed, for these reasons:", "", {"a: full", "b: gone"}}}},
+         {{"2 files were not installed, for these reasons:", "", {"a: full", "b: gone"}, true}}},
         {"uninstall: the read-only files and a lookup that failed",
          Operation::Uninstall,
          {removal(Delete, "disp.bm2", Cause::ReadOnlyFile, "/g"),
@@ -108,7 +109,7 @@ std::vector<Case> cases() {
          {{"Files in /g are read-only: 2 files were not uninstalled.",
            "Make them writable, then press UnInstall again.",
            {"disp.bm2", "icons.bm2"}},
-          {"1 file was not uninstalled, for this reason:", "", {"/g: Permission denied"}}}},
+          {"1 file was not uninstalled, for this reason:", "", {"/g: Permission denied"}, true}}},
     };
 }
 
@@ -116,6 +117,7 @@ void checkTrouble(const Trouble& got, const Trouble& want) {
     CHECK(got.text == want.text);
     CHECK(got.advice == want.advice);
     CHECK(got.files == want.files);
+    CHECK(got.withReasons == want.withReasons);
 }
 
 } // namespace
@@ -134,13 +136,21 @@ TEST_CASE("failures are grouped by their cause") {
 }
 
 TEST_CASE("the report as text: each cause, its advice, its files indented, a blank line apart") {
-    const Report r = report(Operation::Install, {copy("bomb1.wa2", Cause::ReadOnlyFile, "/g"),
-                                                 copy("bomb2.wa2", Cause::NoSpace, "/g")});
-    CHECK(plainText(r) == "Files in /g are read-only: 1 file was not installed.\n"
+    const Report r =
+        report(Operation::Install, {copy("bomb1.wa2", Cause::ReadOnlyFile, "/g"),
+                                    copy("bomb2.wa2", Cause::NoSpace, "/g"),
+                                    copy("bomb3.wa2", Cause::ReadOnlyFile, "/g"),
+                                    copy("bomb4.wa2", Cause::Other, "", false, "/g/bomb4.wa2: odd"),
+                                    copy("gun1.wa2", Cause::Other, "", false, "/g/gun1.wa2: odd")});
+    CHECK(plainText(r) == "Files in /g are read-only: 2 files were not installed.\n"
                           "Make them writable, then press Install again.\n"
-                          "    bomb1.wa2\n"
+                          "    bomb1.wa2, bomb3.wa2\n"
                           "\n"
                           "The disk that holds /g is full: 1 file was not installed.\n"
                           "Make room on it, then press Install again.\n"
-                          "    bomb2.wa2\n");
+                          "    bomb2.wa2\n"
+                          "\n"
+                          "2 files were not installed, for these reasons:\n"
+                          "    /g/bomb4.wa2: odd\n"
+                          "    /g/gun1.wa2: odd\n");
 }
