@@ -182,16 +182,19 @@ constexpr bool containersHold(const Form& form) {
         const Control& c = form.controls[i];
         if (c.container.empty())
             continue;
-        const Control* outer = nullptr;
+        // By position, not by pointer: a pointer test is no constant once the build checks
+        // every pointer for null.
+        std::size_t at = i;
         for (std::size_t j = 0; j < i; ++j)
             if (form.controls[j].name == c.container && form.controls[j].index == -1)
-                outer = &form.controls[j];
-        if (outer == nullptr || !isContainer(*outer))
+                at = j;
+        if (at == i || !isContainer(form.controls[at]))
             return false;
-        const int edge = borderPixels(outer->border) * twipsPerPixel;
+        const Control& outer = form.controls[at];
+        const int edge = borderPixels(outer.border) * twipsPerPixel;
         if (c.place.left < 0 || c.place.top < 0 ||
-            c.place.left + c.place.width > outer->place.width - 2 * edge ||
-            c.place.top + c.place.height > outer->place.height - 2 * edge)
+            c.place.left + c.place.width > outer.place.width - 2 * edge ||
+            c.place.top + c.place.height > outer.place.height - 2 * edge)
             return false;
     }
     return true;

@@ -4,9 +4,9 @@
 
 #include "addons/catalogue.h"
 
-#include <QTemporaryDir>
-#include <QTest>
+#include <doctest/doctest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -132,13 +133,19 @@ struct Expected {
     }
 
     // The entry of `directory` that a game name lands on: one already there under any letter
-    // case (the fixtures hold at most one), else the name as written.
+    // case (the fixtures hold at most one, and only ASCII names), else the name as written.
     std::string landing(const std::string& directory, const std::string& name) const {
         const std::string prefix = directory.empty() ? std::string() : directory + "/";
+        const auto sameLetters = [](std::string_view a, std::string_view b) {
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (std::tolower(static_cast<unsigned char>(a[i])) !=
+                    std::tolower(static_cast<unsigned char>(b[i])))
+                    return false;
+            return true;
+        };
         for (const auto& [path, item] : items)
             if (path.size() == prefix.size() + name.size() && path.rfind(prefix, 0) == 0 &&
-                QString::fromStdString(path.substr(prefix.size()))
-                        .compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+                sameLetters(std::string_view(path).substr(prefix.size()), name))
                 return path;
         return prefix + name;
     }
@@ -187,9 +194,14 @@ inline Damage compare(const Expected& expected, const Snapshot& after) {
 // A scratch area on the real disk; every path below is relative to its root.
 class Area {
 public:
-    Area() : root_(dir_.path().toStdString()) { QVERIFY(dir_.isValid()); }
-    // By bytes: the temporary directory's own removal goes through text and misses names that
-    // are not UTF-8.
+    Area() {
+        const char* top = std::getenv("TMPDIR");
+        std::string pattern = std::string(top && *top ? top : "/tmp") + "/quelvara-faults-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            root_ = pattern;
+        REQUIRE(!root_.empty());
+    }
+    // By bytes, so that names that are not UTF-8 go too.
     ~Area() {
         std::error_code ignored;
         std::filesystem::remove_all(std::filesystem::path(root_), ignored);
@@ -208,7 +220,7 @@ public:
         std::filesystem::create_directories(std::filesystem::path(at(rel)));
     }
     void link(const std::string& rel, const std::string& target) const {
-        QCOMPARE(symlink(target.c_str(), at(rel).c_str()), 0);
+        CHECK(symlink(target.c_str(), at(rel).c_str()) == 0);
     }
     void remove(const std::string& rel) const {
         std::error_code ignored;
@@ -230,7 +242,6 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
     std::string root_;
 };
 
@@ -275,14 +286,16 @@ inline void fill(const std::string& directory, std::size_t spare) {
     if (spare)
         std::ofstream(reserve, std::ios::binary) << std::string(spare, 'r');
     const int fd = open((directory + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    QVERIFY(fd >= 0);
+    CHECK(fd >= 0);
+    if (fd < 0)
+        return;
     const std::string block(4096, 'f');
     for (;;) {
         const ssize_t put = write(fd, block.data(), block.size());
         if (put <= 0)
             break;
     }
-    QCOMPARE(errno, ENOSPC);
+    CHECK(errno == ENOSPC);
     close(fd);
     unlink(reserve.c_str());
 }

@@ -1,24 +1,53 @@
 // Runs the fault tests and writes what they counted beside the program, as reliability.md,
 // for tests/faults/report.sh to put into the README.
 
+#define DOCTEST_CONFIG_IMPLEMENT
 #include "tally.h"
 
-#include <QCoreApplication>
-#include <QTest>
+#include "platform/process.h"
+
+#include <doctest/doctest.h>
 
 #include <fstream>
-#include <memory>
-
-QObject* makeFaultsTest();
 
 namespace faults {
+
+namespace {
+
+int failed = 0;
+
+// Hears of every failed check, so that a case counts as passed only when none of its own
+// checks failed.
+struct FailureCounter : doctest::IReporter {
+    explicit FailureCounter(const doctest::ContextOptions&) {}
+    void report_query(const doctest::QueryData&) override {}
+    void test_run_start() override {}
+    void test_run_end(const doctest::TestRunStats&) override {}
+    void test_case_start(const doctest::TestCaseData&) override {}
+    void test_case_reenter(const doctest::TestCaseData&) override {}
+    void test_case_end(const doctest::CurrentTestCaseStats&) override {}
+    void test_case_exception(const doctest::TestCaseException&) override { ++failed; }
+    void subcase_start(const doctest::SubcaseSignature&) override {}
+    void subcase_end() override {}
+    void log_assert(const doctest::AssertData& data) override { failed += data.m_failed ? 1 : 0; }
+    void log_message(const doctest::MessageData&) override {}
+    void test_case_skipped(const doctest::TestCaseData&) override {}
+};
+
+} // namespace
+
+REGISTER_LISTENER("fault-figures", 1, FailureCounter);
 
 Tally& tally() {
     static Tally figures;
     return figures;
 }
 
-bool writeSummary(const std::string& file, int failedTestFunctions) {
+int failedChecks() {
+    return failed;
+}
+
+bool writeSummary(const std::string& file, bool failedRun) {
     const Tally& t = tally();
     std::ofstream out(file, std::ios::trunc);
     out << "The fault tests (`tests/faults/`) run install and uninstall over whole add-on\n"
@@ -39,7 +68,7 @@ bool writeSummary(const std::string& file, int failedTestFunctions) {
         << "| game files lost or changed by a failed step | " << t.lost << " |\n"
         << "| entries left behind (temporary files) | " << t.stray << " |\n"
         << "| cases skipped | " << t.skipped.size() << " |\n\n";
-    if (failedTestFunctions == 0 && t.passed == t.tried)
+    if (!failedRun && t.passed == t.tried)
         out << "Every case tried passed.\n";
     else
         out << "**" << (t.tried - t.passed)
@@ -54,12 +83,12 @@ bool writeSummary(const std::string& file, int failedTestFunctions) {
 } // namespace faults
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const std::unique_ptr<QObject> test(makeFaultsTest());
-    const int failed = QTest::qExec(test.get(), argc, argv);
-    const std::string summary =
-        QCoreApplication::applicationDirPath().toStdString() + "/reliability.md";
-    if (!faults::writeSummary(summary, failed))
+    doctest::Context context(argc, argv);
+    const int failed = context.run();
+    if (context.shouldExit())
+        return failed;
+    const std::string summary = quelvara::platform::programDirectory() + "/reliability.md";
+    if (!faults::writeSummary(summary, failed != 0))
         return failed + 1;
     return failed;
 }

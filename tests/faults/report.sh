@@ -13,7 +13,7 @@ readme="$repo/README.md"
 cmake --build "$build" --target faults_tests >/dev/null || exit 1
 summary="$build/tests/faults/reliability.md"
 rm -f "$summary"
-QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$build/tests/faults/faults_tests"
+ASAN_OPTIONS=detect_leaks=0 "$build/tests/faults/faults_tests"
 status=$?
 [ -s "$summary" ] || { echo "the fault tests wrote no summary" >&2; exit 1; }
 

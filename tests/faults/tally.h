@@ -2,9 +2,10 @@
 // The figures of one run of the fault tests, counted as the cases run and written out at the end
 // for the README's reliability section.
 
-#include <QString>
+#include <doctest/doctest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace faults {
@@ -21,42 +22,50 @@ struct Tally {
 
 Tally& tally();
 
-// Counts one case: tried unless skipped, passed only when the case says so at its very end.
+// How many checks have failed so far in this run.
+int failedChecks();
+
+// Counts one case: tried unless skipped, passed only when the case says so at its very end
+// and no check of it failed on the way.
 class Counted {
 public:
-    Counted(QString name, bool fault) : name_(std::move(name)), fault_(fault) {}
+    Counted(std::string name, bool fault)
+        : name_(std::move(name)), fault_(fault), failedBefore_(failedChecks()) {}
     Counted(const Counted&) = delete;
     Counted& operator=(const Counted&) = delete;
     ~Counted() {
-        if (!skipped_.isEmpty()) {
-            tally().skipped.push_back((name_ + ": " + skipped_).toStdString());
+        if (!skipped_.empty()) {
+            tally().skipped.push_back(name_ + ": " + skipped_);
             return;
         }
         ++tally().tried;
-        if (passed_) {
+        if (passed_ && failedChecks() == failedBefore_) {
             ++tally().passed;
             tally().faults += fault_ ? 1 : 0;
         }
     }
-    void skip(const QString& why) { skipped_ = why; }
+    void skip(const std::string& why) { skipped_ = why; }
     void passed() { passed_ = true; }
 
 private:
-    QString name_;
+    std::string name_;
     bool fault_;
+    int failedBefore_;
     bool passed_ = false;
-    QString skipped_;
+    std::string skipped_;
 };
 
-// Skips the current case visibly and keeps it out of the figures.
+// Skips the current case visibly and keeps it out of the figures; for the function that runs
+// one case, so that the table's other cases still run.
 #define FAULTS_SKIP(counted, why)                                                                  \
     do {                                                                                           \
-        const QString reason_ = (why);                                                             \
+        const std::string reason_ = (why);                                                         \
         (counted).skip(reason_);                                                                   \
-        QSKIP(qPrintable(reason_));                                                                \
+        MESSAGE("skipped: " << reason_);                                                           \
+        return;                                                                                    \
     } while (false)
 
 // Writes the summary the README's reliability section is made from.
-bool writeSummary(const std::string& file, int failedTestFunctions);
+bool writeSummary(const std::string& file, bool failed);
 
 } // namespace faults

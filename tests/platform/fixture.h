@@ -1,73 +1,102 @@
 #pragma once
-// A small directory tree on the real disk for one test: files, directories, links and fifos by
-// relative path, and what is in a directory afterwards, dot-files included.
+// A small directory tree on the real disk for one test: files, directories and links by
+// relative path, and what is in a directory afterwards, dot-files included. Paths are UTF-8 (on
+// POSIX systems any bytes), as the file services take them.
 
-#include <QTemporaryDir>
-#include <QTest>
+#include <doctest/doctest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// The file-system path of a text in the program's own encoding, and back.
+inline std::filesystem::path diskPath(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+inline std::string pathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 class Tree {
 public:
-    Tree() { QVERIFY(dir_.isValid()); }
+    // A new directory of its own under the system's temporary directory.
+    Tree() {
+        const std::filesystem::path top = std::filesystem::temp_directory_path();
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                top / ("quelvara-test-" + std::to_string(seed()));
+            std::error_code failed;
+            if (std::filesystem::create_directory(candidate, failed))
+                root_ = pathText(candidate);
+        }
+        REQUIRE(!root_.empty());
+    }
+    ~Tree() {
+        std::error_code ignored;
+        std::filesystem::remove_all(diskPath(root_), ignored);
+    }
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
 
-    std::string root() const { return dir_.path().toStdString(); }
-    std::string at(const std::string& relative) const { return root() + "/" + relative; }
+    const std::string& root() const { return root_; }
+    std::string at(const std::string& relative) const { return pathText(disk(relative)); }
 
     void file(const std::string& relative, const std::string& content = "x") const {
-        std::ofstream(at(relative), std::ios::binary) << content;
+        std::ofstream(disk(relative), std::ios::binary) << content;
     }
-    void directory(const std::string& relative) const { mkdir(at(relative).c_str(), 0755); }
+    void directory(const std::string& relative) const {
+        std::error_code failed;
+        std::filesystem::create_directory(disk(relative), failed);
+        CHECK_MESSAGE(!failed, relative);
+    }
     void link(const std::string& relative, const std::string& target) const {
-        QCOMPARE(symlink(target.c_str(), at(relative).c_str()), 0);
+        std::error_code failed;
+        std::filesystem::create_symlink(diskPath(target), disk(relative), failed);
+        CHECK_MESSAGE(!failed, relative << ": " << failed.message());
     }
-    void fifo(const std::string& relative) const {
-        QCOMPARE(mkfifo(at(relative).c_str(), 0644), 0);
-    }
-    void mode(const std::string& relative, mode_t mode) const {
-        QCOMPARE(chmod(at(relative).c_str(), mode), 0);
+    // Permission bits as POSIX writes them (0644).
+    void mode(const std::string& relative, unsigned bits) const {
+        std::error_code failed;
+        std::filesystem::permissions(disk(relative), std::filesystem::perms(bits), failed);
+        CHECK_MESSAGE(!failed, relative << ": " << failed.message());
     }
 
     std::string read(const std::string& relative) const {
-        std::ifstream in(at(relative), std::ios::binary);
+        std::ifstream in(disk(relative), std::ios::binary);
         std::ostringstream out;
         out << in.rdbuf();
         return out.str();
     }
-    struct stat status(const std::string& relative) const {
-        struct stat s {};
-        lstat(at(relative).c_str(), &s);
-        return s;
+    // The entry itself, a link not followed.
+    std::filesystem::file_status status(const std::string& relative) const {
+        std::error_code ignored;
+        return std::filesystem::symlink_status(disk(relative), ignored);
+    }
+    unsigned modeOf(const std::string& relative) const {
+        return static_cast<unsigned>(status(relative).permissions()) & 07777u;
     }
     // Every entry of the directory, hidden ones too, in byte order.
     std::vector<std::string> names(const std::string& relative = {}) const {
         std::vector<std::string> out;
-        if (DIR* d = opendir(relative.empty() ? root().c_str() : at(relative).c_str())) {
-            while (const dirent* e = readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                    out.emplace_back(e->d_name);
-            closedir(d);
-        }
+        std::error_code failed;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 relative.empty() ? diskPath(root_) : disk(relative), failed))
+            out.push_back(pathText(entry.path().filename()));
         std::sort(out.begin(), out.end());
         return out;
     }
 
 private:
-    QTemporaryDir dir_;
-};
+    std::filesystem::path disk(const std::string& relative) const {
+        return diskPath(root_) / diskPath(relative);
+    }
 
-// Turns a list of std::string into one readable text for QCOMPARE.
-inline QString listed(const std::vector<std::string>& items) {
-    QStringList out;
-    for (const auto& item : items)
-        out << QString::fromStdString(item);
-    return out.join(" | ");
-}
+    std::string root_;
+};

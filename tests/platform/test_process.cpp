@@ -2,25 +2,15 @@
 
 #include "platform/process.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QTest>
+#include <doctest/doctest.h>
+
+#include <filesystem>
 
 using namespace quelvara::platform;
 
-class ProcessTest : public QObject {
-    Q_OBJECT
-private slots:
-    void programAndWorkingDirectory() {
-        QCOMPARE(QString::fromStdString(programDirectory()),
-                 QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
-        QCOMPARE(QString::fromStdString(workingDirectory()), QDir::currentPath());
-    }
-};
-
-QObject* makeProcessTest() {
-    return new ProcessTest;
+// The build names the directory this test program is made in.
+TEST_CASE("the program's and the working directory") {
+    CHECK(programDirectory() ==
+          std::filesystem::canonical(QUELVARA_TEST_PROGRAM_DIRECTORY).string());
+    CHECK(workingDirectory() == std::filesystem::current_path().string());
 }
-
-#include "test_process.moc"

@@ -52,13 +52,13 @@ const MemoryFileServices::Entry* MemoryFileServices::find(const std::string& key
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-addons::Error MemoryFileServices::failure(const Place& place) const {
+addons::Error MemoryFileServices::failure(const Place& place, Service service) const {
     if (place.error)
         return place.error;
     const auto it = failures_.find(place.keys.back());
-    if (it == failures_.end())
+    if (it == failures_.end() || (it->second.only != Service::Any && it->second.only != service))
         return std::nullopt;
-    return it->second;
+    return it->second.reason;
 }
 
 std::string MemoryFileServices::spelling(const Place& place, std::size_t i) const {
@@ -126,19 +126,19 @@ std::vector<std::string> MemoryFileServices::files() const {
     return out;
 }
 
-void MemoryFileServices::failOn(const std::string& path, std::string reason) {
+void MemoryFileServices::failOn(const std::string& path, std::string reason, Service only) {
     const Place place = locate(path);
     if (!place.error)
-        failures_[place.keys.back()] = std::move(reason);
+        failures_[place.keys.back()] = {std::move(reason), only};
 }
 
 addons::Error MemoryFileServices::copyFile(const std::string& source, const std::string& target) {
     calls_.push_back("copy " + source + " " + target);
     const Place from = locate(source);
     const Place to = locate(target);
-    if (addons::Error failed = failure(from))
+    if (addons::Error failed = failure(from, Service::Copy))
         return failed;
-    if (addons::Error failed = failure(to))
+    if (addons::Error failed = failure(to, Service::Copy))
         return failed;
     const Entry* original = find(from.keys.back());
     if (!original)
@@ -156,7 +156,7 @@ addons::Error MemoryFileServices::copyFile(const std::string& source, const std:
 addons::Existence MemoryFileServices::fileExists(const std::string& path) {
     calls_.push_back("exists " + path);
     const Place place = locate(path);
-    if (addons::Error failed = failure(place))
+    if (addons::Error failed = failure(place, Service::Exists))
         return {false, failed};
     const Entry* entry = find(place.keys.back());
     return {entry && !entry->directory, std::nullopt};
@@ -165,7 +165,7 @@ addons::Existence MemoryFileServices::fileExists(const std::string& path) {
 addons::Error MemoryFileServices::deleteFile(const std::string& path) {
     calls_.push_back("delete " + path);
     const Place place = locate(path);
-    if (addons::Error failed = failure(place))
+    if (addons::Error failed = failure(place, Service::Delete))
         return failed;
     const Entry* entry = find(place.keys.back());
     if (!entry)

@@ -27,8 +27,11 @@ public:
     std::optional<std::string> content(const std::string& path) const;
     // Every file, spelled as stored ("c:/Games/disp.bm2", "/g/x.bm2"), in byte order of the keys.
     std::vector<std::string> files() const;
-    // From now on every service given this path (either path, for a copy) fails with `reason`.
-    void failOn(const std::string& path, std::string reason);
+    // The services failOn() may be limited to.
+    enum class Service { Any, Copy, Exists, Delete };
+    // From now on every service given this path (either path, for a copy) fails with `reason`;
+    // or only the one service named, so that a test can make a delete fail after its test held.
+    void failOn(const std::string& path, std::string reason, Service only = Service::Any);
     // The services called so far, in order: "copy SOURCE TARGET", "exists PATH", "delete PATH",
     // the paths as they were given.
     std::vector<std::string> calls() const { return calls_; }
@@ -53,7 +56,7 @@ private:
 
     static Place locate(const std::string& path);
     const Entry* find(const std::string& key) const;
-    addons::Error failure(const Place& place) const;
+    addons::Error failure(const Place& place, Service service) const;
     // The spelling of a new entry for the first i names: its directory's spelling and the name.
     std::string spelling(const Place& place, std::size_t i) const;
     // Makes the first `count` names of the place directories where they are missing.
@@ -62,7 +65,11 @@ private:
     addons::Error checkDirectory(const std::string& path, const Place& place) const;
 
     std::map<std::string, Entry> entries_;
-    std::map<std::string, std::string> failures_; // folded key -> reason
+    struct Refusal {
+        std::string reason;
+        Service only = Service::Any;
+    };
+    std::map<std::string, Refusal> failures_; // folded key -> why it fails
     std::vector<std::string> calls_;
 };
 
