@@ -50,8 +50,6 @@ void Shell::goToSelection() {
                     screen.y() + (screen.height() - main_->height()) / 2);
     }
     main_->show();
-    main_->raise();
-    main_->activateWindow();
 }
 
 void Shell::minimise() {

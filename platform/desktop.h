@@ -5,8 +5,10 @@ class QWidget;
 
 namespace quelvara::platform {
 
-// Gives a top-level window a taskbar (and pager) entry or takes it away. Safe to call before the
-// window is shown and on platforms without such a notion.
+// Gives a top-level window a taskbar (and pager) entry, under the program's name, or takes it
+// away together with the name. Makes the native window when it does not exist yet, so call it
+// once the window has its place. Safe to call before the window is shown and on platforms
+// without such a notion.
 void setTaskbarEntry(QWidget& window, bool shown);
 
 } // namespace quelvara::platform

@@ -39,9 +39,9 @@ void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setBrush(Qt::NoBrush);
     const QRect outer = option->rect.adjusted(0, 0, -1, -1);
-    painter->setPen(QPen(focusDark, 0));
-    painter->drawRect(outer);
     painter->setPen(QPen(focusLight, 0));
+    painter->drawRect(outer);
+    painter->setPen(QPen(focusDark, 0));
     painter->drawRect(outer.adjusted(1, 1, -1, -1));
     painter->restore();
 }

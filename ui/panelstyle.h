@@ -17,8 +17,9 @@ public:
     // Makes it the application's style, unless it is already.
     static void install();
 
-    // The focus mark: a light line inside a dark one, so that one of the two stands out against
-    // whatever lies under it; the light one is well over 3:1 against black.
+    // The focus mark: a light line around a dark one, so that one of the two stands out against
+    // whatever lies under it (the light one is 21:1 against black) and the dark one keeps it
+    // clear of a caption inside it.
     static constexpr QColor focusLight{0xFF, 0xFF, 0xFF};
     static constexpr QColor focusDark{0x00, 0x00, 0x00};
 

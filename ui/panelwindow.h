@@ -3,13 +3,16 @@
 
 namespace quelvara::ui {
 
-// What both windows share: a fixed, borderless top-level panel without a taskbar entry.
-// A close request from the window system ends the program, like the close image, so the
-// program never runs on with no window shown.
+// What both windows share: a fixed, borderless top-level panel without a taskbar entry that
+// takes the keyboard when it is shown, drawn in the panel style (the first panel makes it the
+// application's style). A close request from the window system ends the program, like the
+// close image, so the program never runs on with no window shown.
 class PanelWindow : public QWidget {
     Q_OBJECT
 public:
     explicit PanelWindow(QSize clientSize, QWidget* parent = nullptr);
+
+    void setVisible(bool visible) override;
 
 signals:
     void endRequested();
@@ -19,6 +22,7 @@ protected:
     // A minimised panel takes a taskbar entry, so the player can bring it back by the desktop's
     // usual means; it gives the entry up again once restored.
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace quelvara::ui
