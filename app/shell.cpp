@@ -5,9 +5,7 @@
 #include "ui/frmmain.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 
 namespace quelvara::app {
 
@@ -45,9 +43,6 @@ void Shell::goToSelection() {
                          [this] { minimise(); });
         QObject::connect(main_.get(), &ui::frmmain::endRequested, main_.get(),
                          environment_.endProgram);
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        main_->move(screen.x() + (screen.width() - main_->width()) / 2,
-                    screen.y() + (screen.height() - main_->height()) / 2);
     }
     main_->show();
 }

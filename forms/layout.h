@@ -182,8 +182,8 @@ constexpr bool containersHold(const Form& form) {
         const Control& c = form.controls[i];
         if (c.container.empty())
             continue;
-        // By position, not by pointer: a pointer test is no constant once the build checks
-        // every pointer for null.
+        // By position rather than by pointer: a sanitized build cannot compare addresses in a
+        // constant expression.
         std::size_t at = i;
         for (std::size_t j = 0; j < i; ++j)
             if (form.controls[j].name == c.container && form.controls[j].index == -1)

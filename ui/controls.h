@@ -1,8 +1,11 @@
 #pragma once
-// What both windows do to each control they place: name it after the stored control, and give
-// it its stored colours.
+// How both windows turn their stored layout (forms/) into widgets: each control is made under
+// its stored name and given its stored place, caption, colours, font, pointer and focus.
+#include "forms/layout.h"
+
 #include <QColor>
-#include <QPalette>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -14,22 +17,40 @@ inline QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-template <typename W> W* named(W* widget, std::string_view name) {
-    widget->setObjectName(text(name));
+inline QColor colour(const forms::Colour& c) {
+    return {c.red, c.green, c.blue};
+}
+
+inline QRect qrect(const forms::PixelRect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+
+// The window's client area.
+inline QSize clientSize(const forms::Window& window) {
+    return qrect(forms::windowPixels(window)).size();
+}
+
+// The widget of a stored control on `window`: a check box of an array is found by its index.
+QWidget* widgetOf(QWidget* window, const forms::Control& control);
+
+// Gives `widget` what `control` of `form` stores: its name (and array index), its caption,
+// image, colours, font, pointer, border and focus, whether it is shown, and its place in its
+// container's widget, past the container's border. A picture takes the size of its image.
+void apply(QWidget* widget, const forms::Form& form, const forms::Control& control);
+
+// Makes the stored control `name` (`index` in its array) as a W inside its container's widget
+// on `window`, which must already exist.
+template <typename W>
+W* make(QWidget* window, const forms::Form& form, std::string_view name, int index = -1) {
+    const forms::Control& control = forms::control(form, name, index);
+    const forms::Control* container = forms::containerOf(form, control);
+    QWidget* parent = container ? widgetOf(window, *container) : window;
+    auto* widget = new W(parent);
+    apply(widget, form, control);
     return widget;
 }
 
-// A control drawn in its own colours over the background picture. Check boxes fill with the
-// button colour and text fields with the base colour, so the control's own roles are set as
-// well as the window's.
-inline void colour(QWidget* widget, const QColor& background, const QColor& foreground) {
-    QPalette p = widget->palette();
-    for (auto role : {QPalette::Window, widget->backgroundRole()})
-        p.setColor(role, background);
-    for (auto role : {QPalette::WindowText, widget->foregroundRole()})
-        p.setColor(role, foreground);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
+// Focus moves in the stored tab order, over the controls that take it.
+void orderFocus(QWidget* window, const forms::Form& form);
 
 } // namespace quelvara::ui

@@ -15,11 +15,10 @@ namespace quelvara::ui {
 
 namespace {
 
-const QColor background(0x00, 0x00, 0x00);
-const QColor foreground(0xC0, 0xC0, 0x00);
 // The highlighted entry: light yellow on the frame's deep red, about 9:1.
 const QColor selection(0x80, 0x00, 0x00);
 const QColor selectedText(0xF0, 0xF0, 0x60);
+// The scroll bars' handle and arrow buttons, in the frame's reds.
 const QColor scrollHandle(0x60, 0x00, 0x00);
 const QColor scrollEdge(0xB0, 0x10, 0x10);
 
@@ -48,9 +47,10 @@ private:
     }
 };
 
-// A folder drawn in the list's own yellow, so it shows on black: a closed one is a plain body
-// with a tab, an open one has its front flap tilted forward in front of a darker back.
-QIcon folderIcon(bool open) {
+// A folder drawn in the list's text colour, so it shows on the list's background: a closed one
+// is a plain body with a tab, an open one has its front flap tilted forward in front of a
+// darker back.
+QIcon folderIcon(bool open, const QColor& foreground) {
     QIcon icon;
     for (const int scale : {1, 2}) {
         QPixmap pixmap(16 * scale, 16 * scale);
@@ -85,8 +85,9 @@ QIcon folderIcon(bool open) {
 }
 
 // The scroll bars in the window's own colours, which the desktop's style would mix into a
-// flat dark red: a black groove, the handle and the arrow buttons dark red with a red edge, the
-// arrows in the list's yellow. Whatever the player presses shows lighter.
+// flat dark red: the groove in the list's background, the handle and the arrow buttons dark
+// red with a red edge, the arrows in the list's text colour. What the player presses shows
+// lighter.
 class ScrollBarStyle : public QProxyStyle {
 public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -97,7 +98,7 @@ public:
             return;
         }
         painter->save();
-        painter->fillRect(bar->rect, background);
+        painter->fillRect(bar->rect, bar->palette.color(QPalette::Window));
         const bool vertical = bar->orientation == Qt::Vertical;
         const auto part = [&](SubControl which) {
             const QRect r = subControlRect(control, option, which, widget);
@@ -122,7 +123,7 @@ public:
                 tip << c + QPointF(h / 2, -h) << c + QPointF(h / 2, h) << c + QPointF(-h / 2, 0);
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(foreground);
+            painter->setBrush(bar->palette.color(QPalette::WindowText));
             painter->drawPolygon(tip);
             painter->setRenderHint(QPainter::Antialiasing, false);
         };
@@ -139,15 +140,12 @@ public:
 } // namespace
 
 DirListBox::DirListBox(QWidget* parent)
-    : QListWidget(parent), openFolder_(folderIcon(true)), closedFolder_(folderIcon(false)),
+    : QListWidget(parent), openFolder_(folderIcon(true, palette().color(QPalette::Text))),
+      closedFolder_(folderIcon(false, palette().color(QPalette::Text))),
       scrollStyle_(new ScrollBarStyle) {
     scrollStyle_->setParent(this);
     QPalette colours = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Base, background);
-        colours.setColor(group, QPalette::Window, background);
-        colours.setColor(group, QPalette::Text, foreground);
-        colours.setColor(group, QPalette::WindowText, foreground);
         colours.setColor(group, QPalette::Highlight, selection);
         colours.setColor(group, QPalette::HighlightedText, selectedText);
     }
@@ -163,6 +161,25 @@ DirListBox::DirListBox(QWidget* parent)
     // The window follows the pointer over the list, not only while a button is held.
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+}
+
+void DirListBox::setColours(const QColor& background, const QColor& text) {
+    QPalette colours = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (background.isValid()) {
+            colours.setColor(group, QPalette::Base, background);
+            colours.setColor(group, QPalette::Window, background);
+        }
+        if (text.isValid()) {
+            colours.setColor(group, QPalette::Text, text);
+            colours.setColor(group, QPalette::WindowText, text);
+        }
+    }
+    setPalette(colours);
+    openFolder_ = folderIcon(true, colours.color(QPalette::Text));
+    closedFolder_ = folderIcon(false, colours.color(QPalette::Text));
+    if (!directory_.empty())
+        rebuild();
 }
 
 void DirListBox::setDrive(const platform::Drive& drive) {

@@ -19,6 +19,9 @@ class DirListBox : public QListWidget {
 public:
     explicit DirListBox(QWidget* parent = nullptr);
 
+    // The entries and their folders in these colours; an invalid colour keeps the standard one.
+    void setColours(const QColor& background, const QColor& text);
+
     // Which drive's root is the top of the list. Only what the list shows changes; the
     // program writes the path next (setPath), and that reports the change. A directory
     // outside the drive's root is shown from the root of the file system.

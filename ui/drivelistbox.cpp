@@ -7,14 +7,14 @@ namespace quelvara::ui {
 
 namespace {
 
-QPalette listColours(QPalette colours) {
-    const QColor background(0x00, 0x00, 0x00);
-    const QColor foreground(0xC0, 0xC0, 0x00);
+QPalette listColours(QPalette colours, const QColor& background, const QColor& foreground) {
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-            colours.setColor(group, role, background);
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            colours.setColor(group, role, foreground);
+        if (background.isValid())
+            for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                colours.setColor(group, role, background);
+        if (foreground.isValid())
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                colours.setColor(group, role, foreground);
     }
     return colours;
 }
@@ -22,11 +22,14 @@ QPalette listColours(QPalette colours) {
 } // namespace
 
 DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent) {
-    setPalette(listColours(palette()));
-    // The open list is a window of its own and does not inherit the colours by itself.
-    view()->setPalette(listColours(view()->palette()));
     // activated() comes only from the player, never from the program's own changes.
     connect(this, &QComboBox::activated, this, &DriveListBox::picked);
+}
+
+void DriveListBox::setColours(const QColor& background, const QColor& text) {
+    setPalette(listColours(palette(), background, text));
+    // The open list is a window of its own and does not inherit the colours by itself.
+    view()->setPalette(listColours(view()->palette(), background, text));
 }
 
 void DriveListBox::setDrives(std::vector<platform::Drive> drives) {

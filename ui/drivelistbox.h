@@ -16,6 +16,9 @@ class DriveListBox : public QComboBox {
 public:
     explicit DriveListBox(QWidget* parent = nullptr);
 
+    // The field and the open list in these colours; an invalid colour keeps the standard one.
+    void setColours(const QColor& background, const QColor& text);
+
     // Offers these drives, each starting on its root as its current directory; the first one
     // becomes the current drive, without a change event.
     void setDrives(std::vector<platform::Drive> drives);

@@ -1,12 +1,16 @@
 #include "ui/panelwindow.h"
 
 #include "platform/desktop.h"
+#include "ui/controls.h"
 #include "ui/panelstyle.h"
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 // The windows ask for the classic dialog face; where it is missing, a face of the same metrics
@@ -20,17 +24,28 @@ void substituteFonts() {
 
 namespace quelvara::ui {
 
-PanelWindow::PanelWindow(QSize clientSize, QWidget* parent)
+PanelWindow::PanelWindow(const forms::Window& stored, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     PanelStyle::install();
     substituteFonts();
     // Every caption uses the dialog face at its usual size unless a control says otherwise.
-    QFont dialog(QStringLiteral("MS Sans Serif"));
+    QFont dialog(text(forms::dialogFont.family));
     dialog.setStyleHint(QFont::SansSerif);
-    dialog.setPointSizeF(7.5);
+    dialog.setPointSizeF(forms::dialogFont.points);
+    dialog.setWeight(static_cast<QFont::Weight>(forms::dialogFont.weight));
     setFont(dialog);
-    setFixedSize(clientSize);
-    setWindowTitle(QString());
+    setObjectName(text(stored.name));
+    setFixedSize(clientSize(stored));
+    setWindowTitle(text(stored.caption));
+    if (!stored.icon.empty())
+        setWindowIcon(QIcon(QStringLiteral(":/") + text(stored.icon)));
+    if (stored.placement == forms::Placement::Stored) {
+        move(qrect(forms::windowPixels(stored)).topLeft());
+    } else {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        move(screen.x() + (screen.width() - width()) / 2,
+             screen.y() + (screen.height() - height()) / 2);
+    }
 }
 
 void PanelWindow::setVisible(bool visible) {

@@ -1,16 +1,19 @@
 #pragma once
+#include "forms/layout.h"
+
 #include <QWidget>
 
 namespace quelvara::ui {
 
-// What both windows share: a fixed, borderless top-level panel without a taskbar entry that
-// takes the keyboard when it is shown, drawn in the panel style (the first panel makes it the
+// What both windows share: a fixed, borderless top-level panel without a taskbar entry, of the
+// stored size, name, caption and icon, at its stored place or centred on the screen, that takes
+// the keyboard when it is shown, drawn in the panel style (the first panel makes it the
 // application's style). A close request from the window system ends the program, like the
 // close image, so the program never runs on with no window shown.
 class PanelWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PanelWindow(QSize clientSize, QWidget* parent = nullptr);
+    explicit PanelWindow(const forms::Window& stored, QWidget* parent = nullptr);
 
     void setVisible(bool visible) override;
 

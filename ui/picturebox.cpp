@@ -153,7 +153,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     }
 }
 
-PointerLabel::PointerLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+PointerLabel::PointerLabel(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
 }
 

@@ -52,7 +52,7 @@ private:
 class PointerLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit PointerLabel(const QString& text, QWidget* parent = nullptr);
+    explicit PointerLabel(QWidget* parent = nullptr);
 
 signals:
     void pointerMoved();

@@ -2,62 +2,63 @@
 # End-to-end runs of the built program on a desktop of its own, used as a player uses it: real
 # pointer and key events, the game directory checked file by file afterwards.
 #
-# Usage: run.sh CASE PROGRAM MAKEPACK ARTIFACT_DIR
+# Usage: run.sh CASE PROGRAM MAKEPACK FORMSDUMP ARTIFACT_DIR
 #   CASE       journey-lists | journey-typed-path | journey-drive-letter | window-traits |
 #              minimise-restore | ending
 #   PROGRAM    the built quelvara-addons
 #   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
+#   FORMSDUMP  the built quelvara-formsdump, which prints where the controls lie
 #   ARTIFACTS  where the screenshots of the run go
 set -euo pipefail
 
-[ $# -eq 4 ] || {
-    sed -n '2,10s/^# \{0,1\}//p' "$0" >&2
+[ $# -eq 5 ] || {
+    sed -n '2,11s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
-case=$1 program=$2 makepack=$3
+case=$1 program=$2 makepack=$3 formsdump=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=desktop.sh
 source "$here/desktop.sh"
 
-# --- the two windows, in pixels (15 twips a pixel), relative to each window's corner ---
+# --- the two windows, in pixels relative to each window's corner ---
 
-intro_size=(426 284)
-intro_place=(253 252)
-# Controls inside the background picture stand 2 px in, past its sunken border.
-drive1=(58 98 161 21)
-dir1=(58 122 337 111)
-picnextoff=(234 26 171 92)
-picnexton=(236 26 171 92)
-intro_close=(405 2 20 20)
-txtpath=(74 234 305 19)
-intro_background=(20 150) # a point of the background picture that no control covers
-intro_frame=(3 100 10 100)  # a strip of the red frame of the background picture
+# Every control's place, from the stored layouts: frmintro_size, frmintro_place,
+# frmintro_Drive1=(left top width height), frmmain_Check4_11 for a check box by its index ...
+# The places used by name below are declared first, so that one the layout lacks stays empty
+# and stops the run here; check boxes and buttons are looked up as they go.
+frmintro_size=() frmintro_place=() frmintro_Drive1=() frmintro_Dir1=() frmintro_picnextoff=()
+frmintro_picnexton=() frmintro_Picture2=() frmintro_txtpath=()
+frmmain_size=() frmmain_Picture2=() frmmain_Picture3=()
+layout=$("$formsdump") || {
+    echo "run.sh: $formsdump failed" >&2
+    exit 2
+}
+eval "$layout"
+placed() { # NAME: an array of a place or a size
+    local -n place=$1
+    [ ${#place[@]} -ge 2 ]
+}
+for name in $(compgen -A arrayvar frm); do
+    placed "$name" || {
+        echo "run.sh: $formsdump gives no $name" >&2
+        exit 2
+    }
+done
 
-main_size=(567 566)
-main_minimise=(481 8 20 20)
-main_close=(507 8 20 20)
+# Spots of the artwork itself, picked by eye: a point of each background picture that no
+# control covers, and a strip of each one's red frame.
+intro_background=(20 150)
+intro_frame=(3 100 10 100)
 main_background=(30 300)
 main_frame=(0 200 30 200)
 
-twips() { echo $((($1 + 7) / 15)); }
-
-# The selection window's groups, in twips as laid out: the frames all stand at left 975; each
-# check box by option index as "left,top" in its frame; Install and UnInstall at left 4875,
-# 1380 x 375.
-declare -A frame_top=([banners]=1650 [sounds]=2850 [graphics]=4500 [addons]=6000)
-declare -A box_height=([banners]=255 [sounds]=195 [graphics]=195 [addons]=255)
-declare -A boxes=(
-    [banners]="390,360 390,600 2730,360 2730,600"
-    [sounds]="390,300 390,600 390,900 390,1200 1950,300 1950,600 1950,900 1950,1200
-              3510,300 3510,600 3510,900 3510,1200"
-    [graphics]="390,450 390,750 390,1050 2730,450 2730,750 2730,1050"
-    [addons]="390,360 390,600 390,840 390,1050 2730,360 2730,600 2730,840 2730,1050"
-)
-declare -A button_top=(
-    [banners.install]=240 [banners.uninstall]=600
-    [sounds.install]=450 [sounds.uninstall]=900
-    [graphics.install]=300 [graphics.uninstall]=750
-    [addons.install]=360 [addons.uninstall]=840
+# The groups as these runs name them: each one's check-box array and its two buttons.
+declare -A check_array=([banners]=Check2 [sounds]=Check4 [graphics]=Check3 [addons]=Check1)
+declare -A button=(
+    [banners.install]=cmdinstallbanner [banners.uninstall]=cmduninstallbanner
+    [sounds.install]=Command5 [sounds.uninstall]=Command4
+    [graphics.install]=Command2 [graphics.uninstall]=Command3
+    [addons.install]=cmdinstall [addons.uninstall]=Command1
 )
 
 # What the options these runs tick put into the game directory: "target=pack file" in the
@@ -183,7 +184,7 @@ intro_y=0
 intro=""
 
 wait_intro() {
-    wait_window frmintro "${intro_size[@]}"
+    wait_window frmintro "${frmintro_size[@]}"
     intro=$window intro_x=$window_x intro_y=$window_y
     # shellcheck disable=SC2046
     wait_painted frmintro $(at_intro "${intro_frame[0]}" "${intro_frame[1]}") "${intro_frame[@]:2}"
@@ -212,7 +213,7 @@ centre_of() { # X Y W H
 # with TEXT by typing it.
 pick_drive() {
     # shellcheck disable=SC2046
-    click $(at_intro $(centre_of "${drive1[@]}"))
+    click $(at_intro $(centre_of "${frmintro_Drive1[@]}"))
     within "$wait_limit" shown_windows_are 2 || fail "the drive list did not open"
     type_text "$1"
     keys Return
@@ -222,9 +223,9 @@ pick_drive() {
 dir1_rows=()
 read_dir1_rows() {
     local x y
-    read -r x y <<<"$(at_intro "${dir1[0]}" "${dir1[1]}")"
+    read -r x y <<<"$(at_intro "${frmintro_Dir1[0]}" "${frmintro_Dir1[1]}")"
     # The left part of the list, where the folder icons and names stand; not the scroll bar.
-    read -r -a dir1_rows <<<"$(yellow_bands $((x + 2)) $((y + 2)) 150 $((dir1[3] - 4)))"
+    read -r -a dir1_rows <<<"$(yellow_bands $((x + 2)) $((y + 2)) 150 $((frmintro_Dir1[3] - 4)))"
 }
 
 dir1_shows_rows() { # COUNT
@@ -239,20 +240,20 @@ wait_dir1_rows() { # COUNT WHAT
 
 open_dir1_row() { # ROW: a double-click on the row's name
     local x y
-    read -r x y <<<"$(at_intro "${dir1[0]}" "${dir1[1]}")"
+    read -r x y <<<"$(at_intro "${frmintro_Dir1[0]}" "${frmintro_Dir1[1]}")"
     double_click $((x + 60)) $((y + 2 + dir1_rows[$1]))
 }
 
 type_path() { # TEXT: replaces whatever the path field holds
     # shellcheck disable=SC2046
-    click $(at_intro $(centre_of "${txtpath[@]}"))
+    click $(at_intro $(centre_of "${frmintro_txtpath[@]}"))
     keys ctrl+a
     type_text "$1"
 }
 
 next_area() {
-    at_intro "${picnexton[0]}" "${picnexton[1]}"
-    echo "${picnexton[2]}" "${picnexton[3]}"
+    at_intro "${frmintro_picnexton[0]}" "${frmintro_picnexton[1]}"
+    echo "${frmintro_picnexton[2]}" "${frmintro_picnexton[3]}"
 }
 
 plain_red=0
@@ -271,7 +272,7 @@ go_next() {
     # shellcheck disable=SC2046
     plain_red=$(mean_red $(next_area))
     # shellcheck disable=SC2046
-    point $(at_intro $((picnextoff[0] + 85)) $((picnextoff[1] + 46)))
+    point $(at_intro $(centre_of "${frmintro_picnextoff[@]}"))
     within "$wait_limit" next_lit ||
         fail "the Next image did not light up under the pointer (red $plain_red, then $lit_red)"
     screenshot frmintro
@@ -287,7 +288,7 @@ main_y=0
 main=""
 
 wait_main() {
-    wait_window frmmain "${main_size[@]}"
+    wait_window frmmain "${frmmain_size[@]}"
     main=$window main_x=$window_x main_y=$window_y
     main_painted
 }
@@ -301,12 +302,9 @@ at_main() {
     echo $((main_x + $1)) $((main_y + $2))
 }
 
-box_centre() { # GROUP INDEX: the middle of the check box's square
-    local places place
-    read -r -d '' -a places <<<"${boxes[$1]}" || true
-    place=${places[$2]}
-    at_main $(($(twips 975) + $(twips "${place%,*}") + 7)) \
-        $(($(twips "${frame_top[$1]}") + $(twips "${place#*,}") + $(twips "${box_height[$1]}") / 2))
+box_centre() { # GROUP INDEX: the middle of the check box's square, at the box's left end
+    local -n place=frmmain_${check_array[$1]}_$2
+    at_main $((place[0] + 7)) $((place[1] + place[3] / 2))
 }
 
 # How a check box's square looks: the mean brightness of its middle.
@@ -341,9 +339,9 @@ tick() {
 # press GROUP install|uninstall: a click on the group's button; the game directory then holds
 # what the ticked options of that group make of it.
 press() {
+    local -n place=frmmain_${button[$1.$2]}
     # shellcheck disable=SC2046
-    click $(at_main $(($(twips 975) + $(twips 4875) + $(twips 1380) / 2)) \
-        $(($(twips "${frame_top[$1]}") + $(twips "${button_top[$1.$2]}") + $(twips 375) / 2)))
+    click $(at_main $(centre_of "${place[@]}"))
     expect_operation "$1" "$2"
     check_game_dir "$2 of the $1"
 }
@@ -471,7 +469,7 @@ case_window_traits() {
     make_pack
     start_program "$pack" HOME="$work/home"
     wait_intro
-    at_place frmintro "$intro" "${intro_place[@]}" "${intro_size[@]}"
+    at_place frmintro "$intro" "${frmintro_place[@]}" "${frmintro_size[@]}"
     frameless frmintro "$intro"
     no_taskbar_entry frmintro "$intro"
     go_next
@@ -479,8 +477,8 @@ case_window_traits() {
     local screen
     read -r -a screen <<<"$(xwininfo -root | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
         END { print w, h }')"
-    at_place frmmain "$main" $(((screen[0] - main_size[0]) / 2)) $(((screen[1] - main_size[1]) / 2)) \
-        "${main_size[@]}"
+    at_place frmmain "$main" $(((screen[0] - frmmain_size[0]) / 2)) \
+        $(((screen[1] - frmmain_size[1]) / 2)) "${frmmain_size[@]}"
     frameless frmmain "$main"
     no_taskbar_entry frmmain "$main"
     xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
@@ -519,7 +517,7 @@ case_minimise_restore() {
     # openbox's own way.
     for way in "wmctrl -i -a" "xdotool windowactivate" "alt+Tab"; do
         # shellcheck disable=SC2046
-        click $(at_main $((main_minimise[0] + 10)) $((main_minimise[1] + 10)))
+        click $(at_main $(centre_of "${frmmain_Picture3[@]}"))
         within "$wait_limit" minimised "$main" ||
             fail "frmmain is not minimised with a taskbar entry: $(geometry "$main");" \
                 "$(xprop -id "$main" _NET_WM_STATE)"
@@ -565,10 +563,10 @@ end_by() {
     close-image)
         if [ "$which" = frmmain ]; then
             # shellcheck disable=SC2046
-            click $(at_main $(centre_of "${main_close[@]}"))
+            click $(at_main $(centre_of "${frmmain_Picture2[@]}"))
         else
             # shellcheck disable=SC2046
-            click $(at_intro $(centre_of "${intro_close[@]}"))
+            click $(at_intro $(centre_of "${frmintro_Picture2[@]}"))
         fi
         ;;
     wm-close) wmctrl -i -c "$wid" ;;
@@ -600,7 +598,7 @@ case_ending() {
 
 case "$case" in
 journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending)
-    start_desktop "$case" "$4"
+    start_desktop "$case" "$5"
     "case_${case//-/_}"
     echo "ok: $case"
     ;;

@@ -148,6 +148,7 @@ TEST_CASE("the focus moves in the stored order, past labels and frames") {
         std::sort(focusable.begin(), focusable.end(),
                   [](const Control* a, const Control* b) { return a->tabIndex < b->tabIndex; });
         std::vector<std::string> got;
+        got.reserve(focusable.size());
         for (const Control* control : focusable)
             got.push_back(label(*control));
         CHECK(got == c.order);

@@ -3,10 +3,11 @@
 
 #include "addons/catalogue.h"
 #include "addons/operations.h"
+#include "forms/frmmain.h"
 #include "platform/systemfiles.h"
+#include "support/formcheck.h"
 #include "ui/frmmain.h"
 #include "ui/picturebox.h"
-#include "ui/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -284,7 +285,6 @@ private slots:
     void noKeyPressesAnUnfocusedButton();
     void failuresReachThePlayerInOneMessage_data();
     void failuresReachThePlayerInOneMessage();
-    void layoutAsStored_data();
     void layoutAsStored();
     void captionsFitTheirStoredWidths();
     void onDiskInstallThenUninstall_data();
@@ -297,7 +297,6 @@ void FrmmainTest::startsAsStored() {
     Fixture f;
     ui::frmmain& w = f.window;
 
-    QCOMPARE(w.size(), QSize(567, 566));
     QVERIFY(w.windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(w.windowTitle(), QString());
     QVERIFY(!w.windowIcon().isNull());
@@ -760,103 +759,11 @@ void FrmmainTest::failuresReachThePlayerInOneMessage() {
     QCOMPARE(look(f.window), before);
 }
 
-void FrmmainTest::layoutAsStored_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("container");
-    QTest::addColumn<QRect>("twips"); // left, top, width, height as stored
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("pointer");
-
-    const int arrow = Qt::ArrowCursor;
-    const int cross = Qt::CrossCursor;
-    auto row = [](const char* name, int index, const char* container, QRect twips,
-                  const char* caption, int pointer) {
-        const QString label =
-            index < 0 ? QString::fromLatin1(name) : QStringLiteral("%1(%2)").arg(name).arg(index);
-        QTest::newRow(qPrintable(label))
-            << QString::fromLatin1(name) << index << QString::fromLatin1(container) << twips
-            << QString::fromUtf8(caption) << pointer;
-    };
-
-    row("Picture1", -1, "frmmain", {0, 0, 8505, 8505}, "", arrow);
-    row("Picture3", -1, "Picture1", {7215, 120, 300, 300}, "", cross);
-    row("Picture2", -1, "Picture1", {7605, 120, 300, 300}, "", cross);
-
-    row("Frame2", -1, "Picture1", {975, 1650, 6645, 1095}, "-|[ QuELvarA Banners ]|-", arrow);
-    row("Frame4", -1, "Picture1", {975, 2850, 6645, 1515}, "-|[ Star Wars SOUND ]|-", arrow);
-    row("Frame3", -1, "Picture1", {975, 4500, 6645, 1365}, "-|[ Star Wars GRAPHIX ]|-", arrow);
-    row("Frame1", -1, "Picture1", {975, 6000, 6645, 1455}, "-|[ QuELvarA Addons ]|-", arrow);
-
-    row("Check2", 0, "Frame2", {390, 360, 1770, 255}, "Official Banner", arrow);
-    row("Check2", 1, "Frame2", {390, 600, 1965, 255}, "Cadet Banner", arrow);
-    row("Check2", 2, "Frame2", {2730, 360, 1770, 255}, "Turret Banner -I-", arrow);
-    row("Check2", 3, "Frame2", {2730, 600, 1770, 255}, "Turrer Banner -II-", arrow);
-    row("Picture4", -1, "Frame2", {1950, 415, 180, 120}, "", arrow);
-    row("Picture5", -1, "Frame2", {1950, 650, 180, 120}, "", arrow);
-    row("Picture6", -1, "Frame2", {4290, 450, 180, 120}, "", arrow);
-    row("Picture7", -1, "Frame2", {4290, 600, 180, 120}, "", arrow);
-    row("cmdinstallbanner", -1, "Frame2", {4875, 240, 1380, 375}, "Q[  Install  ]Q", cross);
-    row("cmduninstallbanner", -1, "Frame2", {4875, 600, 1380, 375}, "Q[  UnInstall  ]Q", cross);
-
-    row("Check4", 0, "Frame4", {390, 300, 990, 195}, "Bombs", arrow);
-    row("Check4", 1, "Frame4", {390, 600, 990, 195}, "Guns", arrow);
-    row("Check4", 2, "Frame4", {390, 900, 1185, 195}, "Explosions", arrow);
-    row("Check4", 3, "Frame4", {390, 1200, 1185, 195}, "Mines", arrow);
-    row("Check4", 4, "Frame4", {1950, 300, 990, 195}, "Portals", arrow);
-    row("Check4", 5, "Frame4", {1950, 600, 990, 195}, "Repels", arrow);
-    row("Check4", 6, "Frame4", {1950, 900, 990, 195}, "Warps", arrow);
-    row("Check4", 7, "Frame4", {1950, 1200, 990, 195}, "Rockets", arrow);
-    row("Check4", 8, "Frame4", {3510, 300, 990, 195}, "Walls ", arrow);
-    row("Check4", 9, "Frame4", {3510, 600, 990, 195}, "Alarm", arrow);
-    row("Check4", 10, "Frame4", {3510, 900, 1185, 195}, "EMP Bombs", arrow);
-    row("Check4", 11, "Frame4", {3510, 1200, 795, 195}, "Thrust", arrow);
-    row("Command5", -1, "Frame4", {4875, 450, 1380, 375}, "Q[  Install  ]Q", cross);
-    row("Command4", -1, "Frame4", {4875, 900, 1380, 375}, "Q[  UnInstall  ]Q", cross);
-
-    row("Check3", 0, "Frame3", {390, 450, 1575, 195}, "Star Wars Ships", arrow);
-    row("Check3", 1, "Frame3", {390, 750, 1575, 195}, "Bullet trails", arrow);
-    row("Check3", 2, "Frame3", {390, 1050, 1575, 195}, "Most Point Crown", arrow);
-    row("Check3", 3, "Frame3", {2730, 450, 1575, 195}, "Prizes", arrow);
-    row("Check3", 4, "Frame3", {2730, 750, 1575, 195}, "Energy Font", arrow);
-    row("Check3", 5, "Frame3", {2730, 1050, 1575, 195}, "Health Bar", arrow);
-    row("Command2", -1, "Frame3", {4875, 300, 1380, 375}, "Q[  Install  ]Q", cross);
-    row("Command3", -1, "Frame3", {4875, 750, 1380, 375}, "Q[  UnInstall  ]Q", cross);
-
-    row("Check1", 0, "Frame1", {390, 360, 1770, 255}, "Upper-Right Display", arrow);
-    row("Check1", 1, "Frame1", {390, 600, 1770, 255}, "Quelvara Flags", arrow);
-    row("Check1", 2, "Frame1", {390, 840, 1770, 255}, "Quelvara Healthbar", arrow);
-    row("Check1", 3, "Frame1", {390, 1050, 2160, 255}, "Icons (Portal, bullets etc.)", arrow);
-    row("Check1", 4, "Frame1", {2730, 360, 1770, 255}, "Prizes", arrow);
-    row("Check1", 5, "Frame1", {2730, 600, 1770, 255}, "Repeller", arrow);
-    row("Check1", 6, "Frame1", {2730, 840, 1770, 255}, "Rocket", arrow);
-    row("Check1", 7, "Frame1", {2730, 1050, 1965, 255}, "Most Points Crown", arrow);
-    row("cmdinstall", -1, "Frame1", {4875, 360, 1380, 375}, "Q[  Install  ]Q", cross);
-    row("Command1", -1, "Frame1", {4875, 840, 1380, 375}, "Q[  UnInstall  ]Q", cross);
-}
-
+// Every control as the stored layout has it: container, place, caption, colours, pointer.
 void FrmmainTest::layoutAsStored() {
-    QFETCH(QString, name);
-    QFETCH(int, index);
-    QFETCH(QString, container);
-    QFETCH(QRect, twips);
-    QFETCH(QString, caption);
-    QFETCH(int, pointer);
-
     Fixture f;
-    QWidget* control = f.control(name, index);
-    QVERIFY(control);
-    QCOMPARE(control->parentWidget()->objectName(), container);
-    const ui::TwipRect stored{twips.x(), twips.y(), twips.width(), twips.height()};
-    QCOMPARE(control->geometry(), stored.pixels());
-    QCOMPARE(control->cursor().shape(), static_cast<Qt::CursorShape>(pointer));
-
-    QString shown;
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        shown = button->text();
-    else if (auto* frame = qobject_cast<QGroupBox*>(control))
-        shown = frame->title();
-    QCOMPARE(shown, caption);
+    const QStringList differences = test::differencesFromForm(&f.window, forms::frmmain);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
 // A stored width too narrow for the face in use cuts a caption off; every one must read whole.

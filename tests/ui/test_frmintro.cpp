@@ -1,6 +1,8 @@
 // The game-directory window: its stored layout, the lit Next image, and how the drive list, the
 // directory list and the path field keep in step.
 
+#include "forms/frmintro.h"
+#include "support/formcheck.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
 #include "ui/frmintro.h"
@@ -46,10 +48,6 @@ struct Fixture {
     }
 };
 
-QRect onWindow(QWidget* w, QWidget* window) {
-    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-}
-
 // Points on the window, in px, that lie over one control only.
 const QPoint overPlainNext(319, 72);
 const QPoint overBackground(20, 150);
@@ -75,26 +73,11 @@ using Points = QList<QPoint>;
 class FrmintroTest : public QObject {
     Q_OBJECT
 private slots:
-    void controlsStandWhereStored_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::newRow("Picture1") << "Picture1" << QRect(0, 0, 429, 287);
-        QTest::newRow("Drive1") << "Drive1" << QRect(58, 98, 161, 21);
-        QTest::newRow("Dir1") << "Dir1" << QRect(58, 122, 337, 111);
-        QTest::newRow("picnextoff") << "picnextoff" << QRect(234, 26, 171, 92);
-        QTest::newRow("picnexton") << "picnexton" << QRect(236, 26, 171, 92);
-        QTest::newRow("Picture2") << "Picture2" << QRect(405, 2, 20, 20);
-        QTest::newRow("txtpath") << "txtpath" << QRect(74, 234, 305, 19);
-        QTest::newRow("Label1") << "Label1" << QRect(54, 50, 174, 33);
-    }
-    void controlsStandWhereStored() {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
+    // Every control as the stored layout has it, the window's size and place included.
+    void builtAsStored() {
         Fixture f;
-        QCOMPARE(f.w().geometry(), QRect(253, 252, 426, 284));
-        auto* control = f.w().findChild<QWidget*>(name);
-        QVERIFY(control);
-        QCOMPARE(onWindow(control, &f.w()), rect);
+        const QStringList differences = test::differencesFromForm(&f.w(), forms::frmintro);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
     void looksAsStored() {
@@ -103,16 +86,8 @@ private slots:
         QVERIFY(f.w().windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(f.w().windowIcon().isNull() || f.w().windowIcon().availableSizes().isEmpty());
         QCOMPARE(f.w().txtpath->text(), QString("Your Subspace Path . ."));
-        QCOMPARE(f.w().txtpath->palette().color(QPalette::Base), QColor("#400000"));
-        QCOMPARE(f.w().txtpath->palette().color(QPalette::Text), QColor("#E0E0E0"));
         QCOMPARE(f.w().Label1->text(),
                  QString("Where is the directory of Subspace on your cumputer?"));
-        QCOMPARE(f.w().Label1->palette().color(QPalette::WindowText), QColor("#FFFFFF"));
-        QCOMPARE(f.w().Dir1->palette().color(QPalette::Text), QColor("#C0C000"));
-        QCOMPARE(f.w().Drive1->palette().color(QPalette::Text), QColor("#C0C000"));
-        QCOMPARE(f.w().picnexton->cursor().shape(), Qt::CrossCursor);
-        QCOMPARE(f.w().Picture2->cursor().shape(), Qt::CrossCursor);
-        QCOMPARE(f.w().picnextoff->cursor().shape(), Qt::ArrowCursor);
         // The prompt wraps inside its box without losing its last line.
         const QFontMetrics m(f.w().Label1->font());
         QVERIFY(

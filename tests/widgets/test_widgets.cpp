@@ -516,22 +516,26 @@ void TestWidgets::pointerMovement() {
     QVERIFY(moved.size() >= 1);
 }
 
-// Dark-yellow on black, in the drive list's field, its open list and the directory list, as
-// they are drawn (a style may well ignore a colour it was given).
+// The colours the lists are given, dark-yellow on black, in the drive list's field, its open list
+// and the directory list, as they are drawn (a style may well ignore a colour it was given).
 void TestWidgets::colours() {
     Tree tree;
     QVERIFY(tree.ok());
 
     QWidget window;
     window.resize(400, 300);
+    const QColor black(0x00, 0x00, 0x00);
+    const QColor darkYellow(0xC0, 0xC0, 0x00);
     auto* drives = new DriveListBox(&window);
+    drives->setColours(black, darkYellow);
     drives->setGeometry(56, 96, 161, 21);
     drives->setDrives({{"d: drive", tree.at("drive")}, {"o: other", tree.at("drive/other")}});
     auto* list = new DirListBox(&window);
     list->setGeometry(56, 120, 337, 111);
     list->setDrive({"d:", tree.at("drive")});
     QVERIFY(list->setPath(tree.at("drive/games")));
-    list->clearSelection(); // the highlight has colours of its own
+    list->setColours(black, darkYellow); // after the listing: the shown entries take them too
+    list->clearSelection();              // the highlight has colours of its own
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -559,14 +563,14 @@ void TestWidgets::colours() {
     QScrollBar* bar = list->verticalScrollBar();
     QVERIFY(bar->isVisible());
     const QImage scroll = bar->grab().toImage();
-    int black = 0;
+    int blackPixels = 0;
     for (int y = 0; y < scroll.height(); ++y)
         for (int x = 0; x < scroll.width(); ++x) {
             const QRgb p = scroll.pixel(x, y);
             QVERIFY(!(qRed(p) > 0xB0 && qGreen(p) > 0xB0 && qBlue(p) > 0xB0));
-            black += isBlack(p) ? 1 : 0;
+            blackPixels += isBlack(p) ? 1 : 0;
         }
-    QVERIFY(black > scroll.width() * scroll.height() / 5);
+    QVERIFY(blackPixels > scroll.width() * scroll.height() / 5);
 
     drives->showPopup();
     QAbstractItemView* popup = drives->view();
