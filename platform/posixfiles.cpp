@@ -55,14 +55,45 @@ mode_t creationMask() {
     return mask;
 }
 
+// What kind of trouble an error met while writing in `directory` is, for the player's message,
+// which groups failures by it.
+addons::Problem writing(const std::string& what, int errorNumber, const std::string& directory) {
+    using addons::Cause;
+    Cause cause = Cause::Other;
+    switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+        if (what == directory)
+            cause = Cause::MissingDirectory; // gone since the lookup
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        cause = Cause::ReadOnlyDirectory;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        cause = Cause::NoSpace;
+        break;
+    default:
+        break;
+    }
+    return {systemError(what, errorNumber), cause, directory};
+}
+
 // Why a game file may not be changed, or nothing when it may.
-addons::Error readOnly(const std::string& native, const struct stat& status) {
+addons::Error readOnly(const std::string& native, const struct stat& status,
+                       const std::string& directory) {
+    const auto refused = [&] {
+        return addons::Problem(native + ": the file is read-only", addons::Cause::ReadOnlyFile,
+                               directory);
+    };
     if (!(status.st_mode & S_IWUSR))
-        return native + ": the file is read-only";
+        return refused();
     if (faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) {
         if (errno == EACCES || errno == EPERM)
-            return native + ": the file is read-only";
-        return systemError(native, errno);
+            return refused();
+        return writing(native, errno, directory); // a read-only file system, say
     }
     return std::nullopt;
 }
@@ -137,20 +168,26 @@ CopyError copyData(int in, int out, off_t size) {
     }
 }
 
-// The text for a path that resolved to something a file service cannot work on.
-std::string notAFile(const Resolution& where) {
+// Why a file service cannot work on what a path resolved to.
+addons::Problem notAFile(const Resolution& where) {
     switch (where.outcome) {
     case Outcome::Failed:
         return where.error;
     case Outcome::Directory:
         return systemError(where.native, EISDIR);
     case Outcome::Absent:
-        return systemError(where.native, ENOENT);
+        return {systemError(where.native, ENOENT), addons::Cause::MissingFile, where.directory};
     case Outcome::MissingDirectory:
     case Outcome::Found:
         break;
     }
-    return systemError(where.native, where.errorNumber ? where.errorNumber : ENOENT);
+    return {systemError(where.native, where.errorNumber ? where.errorNumber : ENOENT),
+            addons::Cause::MissingDirectory, where.native};
+}
+
+addons::Problem inSource(addons::Problem problem) {
+    problem.inSource = true;
+    return problem;
 }
 
 } // namespace
@@ -175,7 +212,7 @@ std::size_t SystemFileServices::directoryScans() const {
 addons::Error SystemFileServices::copyFile(const std::string& source, const std::string& target) {
     const Resolution from = resolve(source, state_->context, state_->finder);
     if (from.outcome != Outcome::Found)
-        return notAFile(from);
+        return inSource(notAFile(from));
     // Not blocking on a fifo or device of that name: it is refused below.
     Descriptor in(open(from.native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat sourceStatus;
@@ -197,7 +234,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
             if (S_ISDIR(targetStatus.st_mode))
                 return systemError(to.native, EISDIR);
             if (S_ISREG(targetStatus.st_mode)) {
-                if (addons::Error refused = readOnly(to.native, targetStatus))
+                if (addons::Error refused = readOnly(to.native, targetStatus, to.directory))
                     return refused;
                 mode = targetStatus.st_mode & 07777;
                 replaced = &targetStatus;
@@ -211,15 +248,16 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     std::string temporary = to.directory + temporaryPrefix;
     Descriptor out(mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0)
-        return systemError(to.directory, errno);
-    const auto failed = [&](const std::string& what, int error) -> addons::Error {
+        return writing(to.directory, errno, to.directory);
+    const auto failed = [&](addons::Problem problem) -> addons::Error {
         unlink(temporary.c_str());
         state_->finder.touched(to.directory);
-        return systemError(what, error);
+        return problem;
     };
 
     if (const CopyError error = copyData(in.get(), out.get(), sourceStatus.st_size); error.number)
-        return failed(error.reading ? from.native : to.native, error.number);
+        return failed(error.reading ? addons::Problem(systemError(from.native, error.number))
+                                    : writing(to.native, error.number, to.directory));
     // Ownership first: a change of owner would clear set-id bits of the mode.
     if (replaced && (replaced->st_uid != geteuid() || replaced->st_gid != getegid())) {
         if (fchown(out.get(), replaced->st_uid, replaced->st_gid) != 0) {
@@ -227,11 +265,11 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         }
     }
     if (fchmod(out.get(), mode) != 0)
-        return failed(to.native, errno);
+        return failed(writing(to.native, errno, to.directory));
     if (const int error = out.close())
-        return failed(to.native, error);
+        return failed(writing(to.native, error, to.directory));
     if (rename(temporary.c_str(), to.native.c_str()) != 0)
-        return failed(to.native, errno);
+        return failed(writing(to.native, errno, to.directory));
     state_->finder.added(to.directory, to.name);
     return std::nullopt;
 }
@@ -262,10 +300,10 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     if (S_ISDIR(status.st_mode))
         return systemError(where.native, EISDIR);
     if (S_ISREG(status.st_mode))
-        if (addons::Error refused = readOnly(where.native, status))
+        if (addons::Error refused = readOnly(where.native, status, where.directory))
             return refused;
     if (unlink(where.native.c_str()) != 0)
-        return systemError(where.native, errno);
+        return writing(where.native, errno, where.directory);
     state_->finder.removed(where.directory, where.name);
     return std::nullopt;
 }
