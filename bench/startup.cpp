@@ -157,6 +157,7 @@ Sample runOnce(Display& display, const Command& command) {
     const std::string& name = command.back(); // the program itself, also under Wine
     std::vector<std::string> words = command;
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -274,12 +275,14 @@ int main(int argc, char** argv) {
 
     const auto times = [](const std::vector<Sample>& s) {
         std::vector<double> v;
+        v.reserve(s.size());
         for (const Sample& x : s)
             v.push_back(x.milliseconds);
         return median(v);
     };
     const auto peaks = [](const std::vector<Sample>& s) {
         std::vector<long> v;
+        v.reserve(s.size());
         for (const Sample& x : s)
             v.push_back(x.peakKilobytes);
         return median(v) / 1024;
