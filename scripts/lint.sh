@@ -21,7 +21,7 @@ fi
 
 # Every source the build compiles, but the fuzz target (a clang-only build of its own) and the
 # other system's files, which this build does not know how to compile.
-mapfile -t sources < <(git ls-files '*.cpp' | grep -v -E '^tests/fuzz/|(^|/)windows[a-z]*\.cpp$|^(tests/)?win32/')
+mapfile -t sources < <(git ls-files '*.cpp' | grep -v -E '^tests/fuzz/|(^|/)(test_)?windows[a-z]*\.cpp$|^(tests/)?win32/')
 if ! printf '%s\n' "${sources[@]}" |
     xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null; then
     echo "lint: clang-tidy found the problems above" >&2

@@ -125,6 +125,24 @@ TEST_CASE("a replaced game file keeps its hidden and system attributes") {
         }
 }
 
+// Beyond the classic limit of 260 characters a path still reaches its file (real Windows needs
+// the long-path prefix for that; Wine has no such limit, so there this shows only that the
+// prefixed path works).
+TEST_CASE("a game directory longer than the classic path limit") {
+    Install tree(testTops().front());
+    std::string deep = "game";
+    while (tree.at(deep).size() < 300) {
+        deep += "\\" + std::string(40, 'd');
+        REQUIRE(CreateDirectoryW(forLongPath(tree.at(deep)).c_str(), nullptr));
+    }
+    SystemFileServices files = tree.services();
+    const std::string target = tree.at(deep) + "\\disp.bm2";
+    CHECK(said(files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2", target)) == "");
+    CHECK(files.fileExists(target).exists);
+    CHECK(said(files.deleteFile(target)) == "");
+    CHECK_FALSE(files.fileExists(target).exists);
+}
+
 // The top of a drive ends in a backslash and the literal brings another.
 TEST_CASE("a copy to a drive root") {
     Install tree(testTops().front());

@@ -134,8 +134,8 @@ TEST_CASE("a directory that cannot be listed is named in the error") {
 }
 
 TEST_CASE("plain Windows paths") {
-    WorkingDirectory back;
     WindowsTree tree(testTops().front());
+    const WorkingDirectory back; // given back before the tree goes, so that it can go
     const std::string ete = "\xc3\x89t\xc3\xa9";
     tree.directory(ete);
     REQUIRE(SetCurrentDirectoryW(wideText(tree.at(ete)).c_str()));
@@ -167,7 +167,6 @@ TEST_CASE("plain Windows paths") {
 }
 
 TEST_CASE("the program's and the working directory as Windows texts") {
-    WorkingDirectory back;
     const std::string program = programDirectory();
     CHECK(program.find('/') == std::string::npos);
     CHECK(program.substr(1, 2) == ":\\");
@@ -175,6 +174,7 @@ TEST_CASE("the program's and the working directory as Windows texts") {
           INVALID_FILE_ATTRIBUTES);
 
     WindowsTree tree(testTops().front());
+    const WorkingDirectory back;
     const std::string ete = "\xc3\x89t\xc3\xa9";
     tree.directory(ete);
     REQUIRE(SetCurrentDirectoryW(wideText(tree.at(ete)).c_str()));

@@ -29,6 +29,11 @@ inline std::string utf8Text(const std::wstring& text) {
     return out;
 }
 
+// A full path as the system's calls take it beyond the classic length limit.
+inline std::wstring forLongPath(const std::string& full) {
+    return L"\\\\?\\" + wideText(full);
+}
+
 // The system's own words for an error code, as the file services should quote them.
 inline std::string systemWords(DWORD code) {
     wchar_t* text = nullptr;
@@ -66,7 +71,7 @@ public:
     ~WindowsTree() {
         for (HANDLE held : held_)
             CloseHandle(held);
-        removeAll(wideText(root_));
+        removeAll(forLongPath(root_)); // deep trees too
     }
     WindowsTree(const WindowsTree&) = delete;
     WindowsTree& operator=(const WindowsTree&) = delete;
