@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit, window and end-to-end tests, then the unit and
+# Builds everything, warnings as errors, checks the house style (scripts/lint.sh) and runs every
+# test: unit, window and end-to-end tests, then the unit and
 # window tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer, then
 # the tests of the layers without Qt built for Windows and run under Wine, and last the
 # end-to-end tests of the Windows program under Wine.
@@ -10,12 +11,14 @@ jobs=$(nproc)
 
 # The Linux tree knows where the Windows program will be, for its end-to-end tests (label
 # wine), which run once that program is built. (scripts/run.sh builds this tree without tests.)
-cmake -S . -B build -DQUELVARA_TESTS=ON \
+cmake -S . -B build -DQUELVARA_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DQUELVARA_WINDOWS_PROGRAM="$PWD/build-windows/quelvara-addons.exe" >/dev/null
 cmake --build build -j"$jobs"
+bash scripts/lint.sh build
 ctest --test-dir build --output-on-failure -j"$jobs" -LE wine
 
-cmake -S . -B build-asan -DQUELVARA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build-asan -DQUELVARA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE end-to-end
 
