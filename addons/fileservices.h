@@ -5,11 +5,35 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quelvara::addons {
 
-// Why a service failed, in words a player can read; empty optional means it worked.
-using Error = std::optional<std::string>;
+// What kind of trouble a failed service met. The message the player reads groups failures by
+// it, so it must come from the service, never from reading the words of the reason.
+enum class Cause {
+    Other,             // only the reason tells
+    MissingDirectory,  // a directory on the way does not exist; `about` is the first one missing
+    MissingFile,       // the file to copy from does not exist; `about` is its directory
+    ReadOnlyFile,      // the file may not be replaced or deleted; `about` is its directory
+    ReadOnlyDirectory, // nothing may be written in the directory `about`
+    NoSpace,           // the disk that holds the directory `about` is full
+};
+
+struct Problem {
+    Problem(std::string why) : reason(std::move(why)) {}
+    Problem(const char* why) : reason(why) {}
+    Problem(std::string why, Cause kind, std::string where, bool fromSource = false)
+        : reason(std::move(why)), cause(kind), about(std::move(where)), inSource(fromSource) {}
+
+    std::string reason; // in words a player can read: the path and the system's own words
+    Cause cause = Cause::Other;
+    std::string about;     // the directory the cause is about, spelt as the system spells it
+    bool inSource = false; // a copy's trouble lies with its source, not its target
+};
+
+// Why a service failed; empty optional means it worked.
+using Error = std::optional<Problem>;
 
 struct Existence {
     bool exists = false;

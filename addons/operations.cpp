@@ -12,6 +12,11 @@ std::string join(const std::string& base, std::string_view literal) {
     return path;
 }
 
+Failure failed(Failure::Action action, std::string source, std::string path, Problem problem) {
+    return {action,        std::move(source),        std::move(path), std::move(problem.reason),
+            problem.cause, std::move(problem.about), problem.inSource};
+}
+
 template <typename PerFile>
 void forEachTickedFile(const AddonGroup& group, const Selection& ticks, PerFile&& perFile) {
     for (std::size_t index = 0; index < group.options.size(); ++index) {
@@ -31,8 +36,8 @@ Failures install(const AddonGroup& group, const Selection& ticks, const Location
         std::string source = join(where.packDirectory(), m.source);
         std::string target = join(where.gameDirectory(), m.target);
         if (Error error = files.copyFile(source, target))
-            failures.push_back(
-                {Failure::Action::Copy, std::move(source), std::move(target), std::move(*error)});
+            failures.push_back(failed(Failure::Action::Copy, std::move(source), std::move(target),
+                                      std::move(*error)));
     });
     return failures;
 }
@@ -45,14 +50,15 @@ Failures uninstall(const AddonGroup& group, const Selection& ticks, const Locati
         Existence existence = files.fileExists(probed);
         if (existence.error) {
             failures.push_back(
-                {Failure::Action::Check, {}, std::move(probed), std::move(*existence.error)});
+                failed(Failure::Action::Check, {}, std::move(probed), std::move(*existence.error)));
             return;
         }
         if (!existence.exists)
             return;
         std::string doomed = join(where.gameDirectory(), m.target);
         if (Error error = files.deleteFile(doomed))
-            failures.push_back({Failure::Action::Delete, {}, std::move(doomed), std::move(*error)});
+            failures.push_back(
+                failed(Failure::Action::Delete, {}, std::move(doomed), std::move(*error)));
     });
     return failures;
 }

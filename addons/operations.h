@@ -29,6 +29,10 @@ struct Failure {
     std::string source; // the pack file, for a copy; empty otherwise
     std::string path;   // the game-directory path that was to be written, tested or deleted
     std::string reason;
+    // What kind of trouble it was, as the file service told; see Problem.
+    Cause cause = Cause::Other;
+    std::string about;
+    bool inSource = false;
 };
 
 using Failures = std::vector<Failure>;

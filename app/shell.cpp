@@ -45,8 +45,6 @@ void Shell::goToSelection() {
                          environment_.endProgram);
     }
     main_->show();
-    main_->raise();
-    main_->activateWindow();
 }
 
 void Shell::minimise() {

@@ -341,7 +341,7 @@ void bigCopyInstaller(benchmark::State& state) {
         state.ResumeTiming();
         for (const auto& [from, to] : paths)
             if (const auto error = files.copyFile(from, to)) {
-                state.SkipWithError(error->c_str());
+                state.SkipWithError(error->reason.c_str());
                 return;
             }
     }

@@ -1,5 +1,6 @@
 #include "platform/desktop.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -61,6 +62,12 @@ void setTaskbarEntry(QWidget& window, bool shown) {
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
     }
+    // The window's name is the stored caption, empty; only a taskbar entry needs one to show.
+    const QByteArray name =
+        shown ? QGuiApplication::applicationDisplayName().toUtf8() : QByteArray();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_NAME"),
+                        atom(connection, "UTF8_STRING"), 8, static_cast<uint32_t>(name.size()),
+                        name.constData());
     xcb_flush(connection);
 #else
     (void)window;

@@ -26,17 +26,47 @@ namespace {
 
 using Outcome = Resolution::Outcome;
 
+// What kind of trouble an error met while writing in `directory` is, for the player's message,
+// which groups failures by it.
+addons::Problem writing(const std::string& what, int errorNumber, const std::string& directory) {
+    using addons::Cause;
+    Cause cause = Cause::Other;
+    switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+        if (what == directory)
+            cause = Cause::MissingDirectory; // gone since the lookup
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        cause = Cause::ReadOnlyDirectory;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        cause = Cause::NoSpace;
+        break;
+    default:
+        break;
+    }
+    return {systemError(what, errorNumber), cause, directory};
+}
+
 // Why a game file may not be changed, or nothing when it may. Asked in the directory the file
 // was found in.
 addons::Error readOnly(int directory, const std::string& name, const std::string& native,
-                       const struct stat& status) {
+                       const struct stat& status, const std::string& where) {
+    const auto refused = [&] {
+        return addons::Problem(native + ": the file is read-only", addons::Cause::ReadOnlyFile,
+                               where);
+    };
     if (!(status.st_mode & S_IWUSR))
-        return native + ": the file is read-only";
+        return refused();
     if (faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0) {
         if (errno == EACCES || errno == EPERM)
-            return native + ": the file is read-only";
-        if (errno != ENOENT) // gone meanwhile: nothing is left to protect
-            return systemError(native, errno);
+            return refused();
+        if (errno != ENOENT)                      // gone meanwhile: nothing is left to protect
+            return writing(native, errno, where); // a read-only file system, say
     }
     return std::nullopt;
 }
@@ -125,20 +155,26 @@ private:
     std::vector<std::pair<dev_t, dev_t>> noClone_;
 };
 
-// The text for a path that resolved to something a file service cannot work on.
-std::string notAFile(const Resolution& where) {
+// Why a file service cannot work on what a path resolved to.
+addons::Problem notAFile(const Resolution& where) {
     switch (where.outcome) {
     case Outcome::Failed:
         return where.error;
     case Outcome::Directory:
         return systemError(where.native, EISDIR);
     case Outcome::Absent:
-        return systemError(where.native, ENOENT);
+        return {systemError(where.native, ENOENT), addons::Cause::MissingFile, where.directory};
     case Outcome::MissingDirectory:
     case Outcome::Found:
         break;
     }
-    return systemError(where.native, where.errorNumber ? where.errorNumber : ENOENT);
+    return {systemError(where.native, where.errorNumber ? where.errorNumber : ENOENT),
+            addons::Cause::MissingDirectory, where.native};
+}
+
+addons::Problem inSource(addons::Problem problem) {
+    problem.inSource = true;
+    return problem;
 }
 
 // Errors of a file system that has no such feature, or does not let anyone use it.
@@ -249,8 +285,8 @@ addons::Error readAttributes(int fd, const std::string& native, Replaced& old) {
 // and extended attributes. It never grants more than the old file did: where the ACL cannot be
 // kept, the group keeps only what the ACL let it have; where ownership cannot be kept, no set-id
 // bit is set.
-addons::Error takeOver(int fd, const std::string& native, const Replaced& old, uid_t user,
-                       gid_t group) {
+addons::Error takeOver(int fd, const std::string& native, const std::string& directory,
+                       const Replaced& old, uid_t user, gid_t group) {
     const struct stat& was = old.status;
     bool sameOwner = true;
     // Ownership first: a change of owner would clear set-id bits of the mode.
@@ -266,7 +302,7 @@ addons::Error takeOver(int fd, const std::string& native, const Replaced& old, u
         mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
     // A default ACL of the directory is not the replaced file's.
     if (!old.acl && fremovexattr(fd, accessAcl) != 0 && errno != ENODATA && !unsupported(errno))
-        return systemError(native, errno);
+        return writing(native, errno, directory);
 
     const auto setMode = [&](mode_t wanted) -> addons::Error {
         if (fchmod(fd, wanted) == 0)
@@ -276,7 +312,7 @@ addons::Error takeOver(int fd, const std::string& native, const Replaced& old, u
         const int error = errno;
         struct stat now;
         if (!unsupported(error) || fstat(fd, &now) != 0)
-            return systemError(native, error);
+            return writing(native, error, directory);
         if (now.st_mode & 0777 & ~wanted)
             return native + ": the file system cannot give the new file the old one's " +
                    "permissions: " + std::strerror(error);
@@ -290,7 +326,7 @@ addons::Error takeOver(int fd, const std::string& native, const Replaced& old, u
             continue;
         const int error = errno;
         if (!unsupported(error) && error != ERANGE && error != E2BIG)
-            return systemError(native, error);
+            return writing(native, error, directory);
         if (name == accessAcl) {
             // Without the ACL the mode alone speaks: the group may have what its entry gave it.
             const int group = aclGroupPermissions(value);
@@ -327,7 +363,7 @@ Look lookAt(const Resolution& to) {
     // A link or other special entry is replaced by the new file itself.
     if (!S_ISREG(status.st_mode))
         return look;
-    if ((look.refused = readOnly(to.at.get(), to.name, to.native, status)))
+    if ((look.refused = readOnly(to.at.get(), to.name, to.native, status, to.directory)))
         return look;
     look.replacing = true;
     look.old.status = status;
@@ -474,7 +510,7 @@ struct SystemFileServices::State {
         if (!unnamed) {
             // A late write error shows at the close: the old file stays then.
             if (const int error = temporary.fd.close())
-                return discard(to, temporary, systemError(to.native, error));
+                return discard(to, temporary, writing(to.native, error, to.directory));
         }
         finder.changing(directory);
         if (!look.replacing) {
@@ -504,9 +540,9 @@ struct SystemFileServices::State {
                         again = Descriptor(openat(directory, temporary.name.c_str(),
                                                   O_RDWR | O_NOFOLLOW | O_CLOEXEC));
                     if (!unnamed && !again)
-                        return discard(to, temporary, systemError(to.native, errno));
-                    if (addons::Error refused =
-                            takeOver(unnamed ? fd : again.get(), to.native, look.old, user, group))
+                        return discard(to, temporary, writing(to.native, errno, to.directory));
+                    if (addons::Error refused = takeOver(unnamed ? fd : again.get(), to.native,
+                                                         to.directory, look.old, user, group))
                         return discard(to, temporary, std::move(refused));
                 }
                 finder.changing(directory);
@@ -514,7 +550,7 @@ struct SystemFileServices::State {
                 refusedName = true;
                 return std::nullopt;
             } else if (error != 0) {
-                return discard(to, temporary, systemError(to.native, error));
+                return discard(to, temporary, writing(to.native, error, to.directory));
             }
         }
         // The old file's place is taken by a rename, so that it stays whole until then.
@@ -532,13 +568,13 @@ struct SystemFileServices::State {
                 return std::nullopt;
             }
             if (error != 0)
-                return systemError(to.native, error);
+                return writing(to.native, error, to.directory);
         }
         if (renameat(directory, from.c_str(), directory, to.name.c_str()) != 0) {
             const int error = errno;
             unlinkat(directory, from.c_str(), 0);
             finder.changed(directory, from, false);
-            return systemError(to.native, error);
+            return writing(to.native, error, to.directory);
         }
         finder.renamed(directory, from, to.name);
         return std::nullopt;
@@ -574,7 +610,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     if (!in) {
         const Resolution from = resolve(source, state.context, state.finder, Spelling::AnyMatch);
         if (from.outcome != Outcome::Found)
-            return notAFile(from);
+            return inSource(notAFile(from));
         sourceNative = from.native;
         in = Descriptor(openat(from.at.get(), from.name.c_str(), reading));
         if (!in || fstat(in.get(), &sourceStatus) != 0)
@@ -599,18 +635,19 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         int error = 0;
         State::Temporary temporary = state.create(to, look.replacing ? 0600 : 0666, error);
         if (!temporary.fd)
-            return systemError(to.directory, error);
+            return writing(to.directory, error, to.directory);
         if (again && lseek(in.get(), 0, SEEK_SET) != 0)
             return state.discard(to, temporary, systemError(sourceNative, errno));
         if (const CopyError copied = state.copier.copy(
                 in.get(), sourceStatus.st_dev, temporary.fd.get(), to.device, sourceStatus.st_size);
             copied.number)
-            return state.discard(
-                to, temporary,
-                systemError(copied.reading ? sourceNative : to.native, copied.number));
+            return state.discard(to, temporary,
+                                 copied.reading
+                                     ? addons::Problem(systemError(sourceNative, copied.number))
+                                     : writing(to.native, copied.number, to.directory));
         if (look.replacing)
-            if (addons::Error refused =
-                    takeOver(temporary.fd.get(), to.native, look.old, state.user, state.group))
+            if (addons::Error refused = takeOver(temporary.fd.get(), to.native, to.directory,
+                                                 look.old, state.user, state.group))
                 return state.discard(to, temporary, std::move(refused));
         bool refusedName = false;
         addons::Error placed = state.place(to, temporary, look, refusedName);
@@ -650,11 +687,12 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     if (S_ISDIR(status.st_mode))
         return systemError(where.native, EISDIR);
     if (S_ISREG(status.st_mode))
-        if (addons::Error refused = readOnly(directory, where.name, where.native, status))
+        if (addons::Error refused =
+                readOnly(directory, where.name, where.native, status, where.directory))
             return refused;
     state.finder.changing(directory);
     if (unlinkat(directory, where.name.c_str(), 0) != 0)
-        return systemError(where.native, errno);
+        return writing(where.native, errno, where.directory);
     state.finder.changed(directory, where.name, false);
     return std::nullopt;
 }

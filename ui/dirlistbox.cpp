@@ -1,16 +1,26 @@
 #include "ui/dirlistbox.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QStyleOptionSlider>
+
+#include <algorithm>
 
 namespace quelvara::ui {
 
 namespace {
+
+// The highlighted entry: light yellow on the frame's deep red, about 9:1.
+const QColor selection(0x80, 0x00, 0x00);
+const QColor selectedText(0xF0, 0xF0, 0x60);
+// The scroll bars' handle and arrow buttons, in the frame's reds.
+const QColor scrollHandle(0x60, 0x00, 0x00);
+const QColor scrollEdge(0xB0, 0x10, 0x10);
 
 constexpr int depthRole = Qt::UserRole;
 constexpr int indentStep = 10; // px per level of the tree
@@ -67,34 +77,87 @@ QIcon folderIcon(bool open, const QColor& foreground) {
             p.drawPolygon(flap, 4);
         }
         p.end();
-        icon.addPixmap(pixmap);
+        // A highlighted entry keeps its yellow folder, not one tinted by the highlight.
+        icon.addPixmap(pixmap, QIcon::Normal);
+        icon.addPixmap(pixmap, QIcon::Selected);
     }
     return icon;
 }
+
+// The scroll bars in the window's own colours, which the desktop's style would mix into a
+// flat dark red: the groove in the list's background, the handle and the arrow buttons dark
+// red with a red edge, the arrows in the list's text colour. What the player presses shows
+// lighter.
+class ScrollBarStyle : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || bar == nullptr) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->fillRect(bar->rect, bar->palette.color(QPalette::Window));
+        const bool vertical = bar->orientation == Qt::Vertical;
+        const auto part = [&](SubControl which) {
+            const QRect r = subControlRect(control, option, which, widget);
+            const bool down = (bar->state & State_Sunken) && (bar->activeSubControls & which);
+            painter->fillRect(r, down ? scrollEdge : scrollHandle);
+            painter->setPen(QPen(scrollEdge, 0));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(r.adjusted(0, 0, -1, -1));
+            return r;
+        };
+        const auto arrow = [&](const QRect& r, bool towardsEnd) {
+            const QPointF c = QRectF(r).center();
+            const qreal h = std::min(r.width(), r.height()) / 4.0;
+            QPolygonF tip;
+            if (vertical && towardsEnd)
+                tip << c + QPointF(-h, -h / 2) << c + QPointF(h, -h / 2) << c + QPointF(0, h / 2);
+            else if (vertical)
+                tip << c + QPointF(-h, h / 2) << c + QPointF(h, h / 2) << c + QPointF(0, -h / 2);
+            else if (towardsEnd)
+                tip << c + QPointF(-h / 2, -h) << c + QPointF(-h / 2, h) << c + QPointF(h / 2, 0);
+            else
+                tip << c + QPointF(h / 2, -h) << c + QPointF(h / 2, h) << c + QPointF(-h / 2, 0);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(bar->palette.color(QPalette::WindowText));
+            painter->drawPolygon(tip);
+            painter->setRenderHint(QPainter::Antialiasing, false);
+        };
+        if (bar->subControls & SC_ScrollBarSlider && bar->maximum > bar->minimum)
+            part(SC_ScrollBarSlider);
+        if (bar->subControls & SC_ScrollBarSubLine)
+            arrow(part(SC_ScrollBarSubLine), false);
+        if (bar->subControls & SC_ScrollBarAddLine)
+            arrow(part(SC_ScrollBarAddLine), true);
+        painter->restore();
+    }
+};
 
 } // namespace
 
 DirListBox::DirListBox(QWidget* parent)
     : QListWidget(parent), openFolder_(folderIcon(true, palette().color(QPalette::Text))),
-      closedFolder_(folderIcon(false, palette().color(QPalette::Text))) {
+      closedFolder_(folderIcon(false, palette().color(QPalette::Text))),
+      scrollStyle_(new ScrollBarStyle) {
+    scrollStyle_->setParent(this);
+    QPalette colours = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Highlight, selection);
+        colours.setColor(group, QPalette::HighlightedText, selectedText);
+    }
+    setPalette(colours);
     setItemDelegate(new IndentDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setTextElideMode(Qt::ElideNone);
     setIconSize(QSize(16, 16));
-    // The colours are the list's; its scroll bars keep the standard look whatever colours
-    // the window gives the list, so that they stay visible on black.
-    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
-        QPalette standard = QApplication::palette(bar);
-        for (int group = 0; group < QPalette::NColorGroups; ++group)
-            for (int role = 0; role < QPalette::NColorRoles; ++role) {
-                const auto g = static_cast<QPalette::ColorGroup>(group);
-                const auto r = static_cast<QPalette::ColorRole>(role);
-                standard.setBrush(g, r, standard.brush(g, r));
-            }
-        bar->setPalette(standard);
-    }
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        bar->setStyle(scrollStyle_);
     // The window follows the pointer over the list, not only while a button is held.
     setMouseTracking(true);
     viewport()->setMouseTracking(true);

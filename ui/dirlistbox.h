@@ -66,6 +66,7 @@ private:
 
     QIcon openFolder_;
     QIcon closedFolder_;
+    QStyle* scrollStyle_; // the scroll bars' own, owned by the list
     std::string driveRoot_ = "/";
     std::string directory_; // the open directory, normalised, no closing separator
     std::string reported_;  // the path as last reported

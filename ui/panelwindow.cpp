@@ -2,11 +2,14 @@
 
 #include "platform/desktop.h"
 #include "ui/controls.h"
+#include "ui/panelstyle.h"
 
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -23,6 +26,7 @@ namespace quelvara::ui {
 
 PanelWindow::PanelWindow(const forms::Window& stored, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    PanelStyle::install();
     substituteFonts();
     // Every caption uses the dialog face at its usual size unless a control says otherwise.
     QFont dialog(text(forms::dialogFont.family));
@@ -42,7 +46,32 @@ PanelWindow::PanelWindow(const forms::Window& stored, QWidget* parent)
         move(screen.x() + (screen.width() - width()) / 2,
              screen.y() + (screen.height() - height()) / 2);
     }
-    platform::setTaskbarEntry(*this, false);
+}
+
+void PanelWindow::setVisible(bool visible) {
+    const bool showing = visible && !isVisible();
+    // The native window is made here, once the window has its place. Made at the corner of the
+    // screen and moved before it is shown, the toolkit may take the corner for its place for the
+    // whole run (X11 with openbox), and open the drive list at the corner.
+    if (showing)
+        platform::setTaskbarEntry(*this, false);
+    QWidget::setVisible(visible);
+    // A window without a taskbar entry is not given the keyboard by every window manager.
+    if (showing)
+        activateWindow();
+}
+
+// Enter presses the focused push button, as on the game's own platform; there is no default
+// button, so Enter anywhere else does nothing.
+void PanelWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button != nullptr && button->isEnabled() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event) {

@@ -1,25 +1,89 @@
 #include "ui/picturebox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace quelvara::ui {
 
+namespace {
+
+// The standard sunken 3-D edge: its outer line dark grey above and left, white below and right;
+// its inner line near black above and left, light grey below and right.
+constexpr int borderWidth = 2;
+const QColor outerShadow(0x80, 0x80, 0x80);
+const QColor outerLight(0xFF, 0xFF, 0xFF);
+const QColor innerShadow(0x40, 0x40, 0x40);
+const QColor innerLight(0xD4, 0xD0, 0xC8);
+
+void drawEdgeLine(QPainter& p, const QRect& r, const QColor& shadow, const QColor& light) {
+    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), shadow);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), shadow);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), light);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), light);
+}
+
+// What a screen reader knows of an image button: a button with a press action.
+class ImageButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ImageButtonAccessible(PictureBox* picture)
+        : QAccessibleWidget(picture, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<PictureBox*>(widget())->press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction())
+            return {QStringLiteral("Space"), QStringLiteral("Return")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+// Other pictures are left to the toolkit, which knows them as images.
+QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
+    if (className != QLatin1String(PictureBox::staticMetaObject.className()))
+        return nullptr;
+    auto* picture = qobject_cast<PictureBox*>(object);
+    return picture != nullptr && picture->isImageButton() ? new ImageButtonAccessible(picture)
+                                                          : nullptr;
+}
+
+} // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
+    static const bool known = (QAccessible::installFactory(&accessibleFor), true);
+    (void)known;
     setMouseTracking(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::TabFocus);
 }
 
 void PictureBox::setImage(const QPixmap& image, Border border) {
-    if (border == Border::Sunken) {
-        setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        setLineWidth(2);
-    } else {
-        setFrameStyle(QFrame::NoFrame);
-    }
+    border_ = border;
+    const int edge = border == Border::Sunken ? borderWidth : 0;
+    setFrameStyle(QFrame::NoFrame);
+    setContentsMargins(edge, edge, edge, edge);
     setPixmap(image);
-    const int edge = 2 * frameWidth();
-    setFixedSize(image.deviceIndependentSize().toSize() + QSize(edge, edge));
+    setFixedSize(image.deviceIndependentSize().toSize() + QSize(2 * edge, 2 * edge));
+}
+
+void PictureBox::setImageButton(bool button) {
+    button_ = button;
+    update();
+}
+
+void PictureBox::press() {
+    emit clicked();
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
@@ -44,6 +108,49 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (childAt(event->position().toPoint()) == nullptr)
         emit pointerMoved();
+}
+
+// Keys that a contained control leaves come up to here too: only the picture's own focus
+// counts.
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool pressKey = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (button_ && hasFocus() && pressKey &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
+        event->accept();
+        press();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    update();
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        emit focusEntered();
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (border_ != Border::Sunken && !(button_ && hasFocus()))
+        return;
+    QPainter p(this);
+    if (border_ == Border::Sunken) {
+        drawEdgeLine(p, rect(), outerShadow, outerLight);
+        drawEdgeLine(p, rect().adjusted(1, 1, -1, -1), innerShadow, innerLight);
+    }
+    if (button_ && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = contentsRect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 }
 
 PointerLabel::PointerLabel(QWidget* parent) : QLabel(parent) {

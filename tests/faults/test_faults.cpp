@@ -913,7 +913,7 @@ void runDeletedDuringCopy() {
     for (int round = 0; round < 2000; ++round)
         if (addons::Error error = files.copyFile(area.at("pack") + "\\queladdon\\Disp.bm2",
                                                  area.at("game") + "\\disp.bm2"))
-            failures.push_back(*error);
+            failures.push_back(error->reason);
     stop = true;
     deleter.join();
     tally().failures += static_cast<int>(failures.size());

@@ -28,7 +28,7 @@ std::string withRoot(std::string text, const Tree& tree) {
 }
 
 std::string said(const quelvara::addons::Error& error) {
-    return error ? *error : std::string();
+    return error ? error->reason : std::string();
 }
 
 void fifo(const Tree& tree, const std::string& relative) {

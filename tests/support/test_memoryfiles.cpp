@@ -13,7 +13,7 @@ using quelvara::testing::MemoryFileServices;
 namespace {
 
 std::string said(const quelvara::addons::Error& error) {
-    return error ? *error : std::string();
+    return error ? error->reason : std::string();
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 
 #include <QAbstractItemView>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,19 @@ bool hasYellowText(const QImage& image) {
 
 bool isBlack(QRgb pixel) {
     return (pixel & 0xFFFFFF) == 0;
+}
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black and white).
+double contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 std::vector<Drive> fixtureDrives(const Tree& tree) {
@@ -531,6 +546,31 @@ void TestWidgets::colours() {
     const QImage directories = list->grab().toImage();
     QVERIFY(hasYellowText(directories));
     QVERIFY(isBlack(directories.pixel(directories.width() - 30, directories.height() - 8)));
+
+    // The highlighted entry stands out in the window's dark red and stays easy to read; the
+    // scroll bar keeps to the window's colours too: a black groove, nothing light grey or white.
+    list->setCurrentRow(list->count() - 1);
+    const QImage selected =
+        list->viewport()->grab(list->visualItemRect(list->currentItem())).toImage();
+    const QRgb highlight = selected.pixel(selected.width() - 4, selected.height() / 2);
+    QCOMPARE(QColor(highlight), QColor(0x80, 0x00, 0x00));
+    double best = 1;
+    for (int y = 0; y < selected.height(); ++y)
+        for (int x = 0; x < selected.width(); ++x)
+            best = std::max(best, contrast(selected.pixel(x, y), highlight));
+    QVERIFY2(best >= 7, qPrintable(QString::number(best)));
+
+    QScrollBar* bar = list->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    const QImage scroll = bar->grab().toImage();
+    int blackPixels = 0;
+    for (int y = 0; y < scroll.height(); ++y)
+        for (int x = 0; x < scroll.width(); ++x) {
+            const QRgb p = scroll.pixel(x, y);
+            QVERIFY(!(qRed(p) > 0xB0 && qGreen(p) > 0xB0 && qBlue(p) > 0xB0));
+            blackPixels += isBlack(p) ? 1 : 0;
+        }
+    QVERIFY(blackPixels > scroll.width() * scroll.height() / 5);
 
     drives->showPopup();
     QAbstractItemView* popup = drives->view();

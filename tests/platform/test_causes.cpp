@@ -1,0 +1,176 @@
+// The kind of trouble the real file services name when they fail, and the directory they name
+// with it: the player's message groups failures by these, never by the system's words.
+
+#include "addons/operations.h"
+#include "platform/systemfiles.h"
+
+#include <doctest/doctest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quelvara;
+using addons::Cause;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A pack directory with one folder and the four bomb sounds in it, and a game directory, in a fresh
+// temporary directory that is removed afterwards; a mount made over the game directory goes with
+// it.
+class Area {
+public:
+    Area() {
+        std::string name = (fs::temp_directory_path() / "quelvara-causes-XXXXXX").string();
+        REQUIRE(mkdtemp(name.data()) != nullptr);
+        root_ = name;
+        fs::create_directories(root_ / "pack" / "shipaddon");
+        fs::create_directories(root_ / "game");
+        for (const char* name : {"bomb1.wa2", "bomb2.wa2", "bomb3.wa2", "bomb4.wa2"})
+            std::ofstream(root_ / "pack" / "shipaddon" / name) << name;
+    }
+    ~Area() {
+        if (mounted_)
+            umount2(at("game").c_str(), MNT_DETACH);
+        std::error_code ignored;
+        fs::permissions(root_ / "game", fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root_, ignored);
+    }
+    Area(const Area&) = delete;
+    Area& operator=(const Area&) = delete;
+
+    std::string at(const std::string& relative) const { return (root_ / relative).string(); }
+
+    // Mounts over the game directory; false where this process may not mount.
+    bool mountGame(const char* type, unsigned long flags, const char* options) {
+        const std::string game = at("game");
+        if (mount(type, game.c_str(), type, flags, options) != 0)
+            return false;
+        mounted_ = true;
+        return true;
+    }
+    bool readOnlyGame() {
+        const std::string game = at("game");
+        if (mount(game.c_str(), game.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return false;
+        mounted_ = true;
+        return mount(nullptr, game.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
+               0;
+    }
+
+private:
+    fs::path root_;
+    bool mounted_ = false;
+};
+
+platform::SystemFileServices services(const Area& area) {
+    return platform::SystemFileServices(platform::MappingContext{area.at("pack"), {}});
+}
+
+void expect(const addons::Error& error, Cause cause, const std::string& about, bool inSource) {
+    REQUIRE(error.has_value());
+    CAPTURE(error->reason);
+    CHECK(error->cause == cause);
+    CHECK(error->about == about);
+    CHECK(error->inSource == inSource);
+}
+
+} // namespace
+
+TEST_CASE("a copy names the missing directory or file, and on which side") {
+    Area area;
+    auto files = services(area);
+    const std::string pack = area.at("pack");
+
+    SUBCASE("the game directory, typed relative to the pack directory, does not exist") {
+        expect(files.copyFile(pack + "\\shipaddon\\bomb1.wa2", "Your Subspace Path . .\\bomb1.wa2"),
+               Cause::MissingDirectory, pack + "/Your Subspace Path . .", false);
+    }
+    SUBCASE("a directory above the game directory does not exist: the first missing one") {
+        expect(files.copyFile(pack + "\\shipaddon\\bomb1.wa2",
+                              area.at("gone") + "\\SubSpace\\bomb1.wa2"),
+               Cause::MissingDirectory, area.at("gone"), false);
+    }
+    SUBCASE("a pack folder does not exist") {
+        expect(files.copyFile(pack + "\\banner\\quel_q.bmp", area.at("game") + "\\quel_q.bmp"),
+               Cause::MissingDirectory, pack + "/banner", true);
+    }
+    SUBCASE("a pack file does not exist in its folder") {
+        expect(files.copyFile(pack + "\\shipaddon\\gun1.wa2", area.at("game") + "\\gun1.wa2"),
+               Cause::MissingFile, pack + "/shipaddon", true);
+    }
+}
+
+TEST_CASE("a read-only game file is named as such on copy and on delete") {
+    Area area;
+    auto files = services(area);
+    const std::string target = area.at("game") + "/Bomb1.wa2";
+    std::ofstream(target) << "old";
+    REQUIRE(chmod(target.c_str(), 0444) == 0);
+
+    expect(
+        files.copyFile(area.at("pack") + "\\shipaddon\\bomb1.wa2", area.at("game") + "\\bomb1.wa2"),
+        Cause::ReadOnlyFile, area.at("game"), false);
+    expect(files.deleteFile(area.at("game") + "\\bomb1.wa2"), Cause::ReadOnlyFile, area.at("game"),
+           false);
+}
+
+TEST_CASE("a game directory nothing may be written in") {
+    Area area;
+    auto files = services(area);
+    std::ofstream(area.at("game") + "/bomb1.wa2") << "old";
+    if (geteuid() == 0) {
+        // The administrator writes into any directory: only a read-only mount refuses.
+        if (!area.readOnlyGame()) {
+            MESSAGE("skipped: a read-only mount is refused here: "
+                    << std::string(std::strerror(errno)));
+            return;
+        }
+    } else {
+        REQUIRE(chmod(area.at("game").c_str(), 0555) == 0);
+    }
+    expect(
+        files.copyFile(area.at("pack") + "\\shipaddon\\bomb1.wa2", area.at("game") + "\\bomb2.wa2"),
+        Cause::ReadOnlyDirectory, area.at("game"), false);
+    expect(files.deleteFile(area.at("game") + "\\bomb1.wa2"), Cause::ReadOnlyDirectory,
+           area.at("game"), false);
+}
+
+TEST_CASE("a full disk") {
+    Area area;
+    if (!area.mountGame("tmpfs", MS_NOSUID | MS_NODEV, "size=16k,mode=0755")) {
+        MESSAGE("skipped: only the administrator may mount a small tmpfs");
+        return;
+    }
+    { std::ofstream(area.at("pack") + "/shipaddon/big.wa2") << std::string(64 * 1024, 'b'); }
+    auto files = services(area);
+    expect(files.copyFile(area.at("pack") + "\\shipaddon\\big.wa2", area.at("game") + "\\big.wa2"),
+           Cause::NoSpace, area.at("game"), false);
+}
+
+TEST_CASE("install carries the service's cause into each failure") {
+    Area area;
+    auto files = services(area);
+    const addons::Locations where{[] { return std::string("Your Subspace Path . ."); },
+                                  [&area] { return area.at("pack"); }};
+    const addons::Failures failures = addons::install(
+        addons::group(addons::GroupId::ThemedSounds),
+        [](std::size_t index) {
+            return index == 0 ? addons::Tick::Ticked : addons::Tick::Unticked;
+        },
+        where, files);
+    REQUIRE(failures.size() == 4);
+    for (const addons::Failure& f : failures) {
+        CHECK(f.cause == Cause::MissingDirectory);
+        CHECK(f.about == area.at("pack") + "/Your Subspace Path . .");
+        CHECK_FALSE(f.inSource);
+    }
+}

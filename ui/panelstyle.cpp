@@ -1,0 +1,103 @@
+#include "ui/panelstyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOption>
+
+namespace quelvara::ui {
+
+namespace {
+
+// The standard etched frame line: a shadow line with a highlight line one pixel inside it.
+const QColor etchShadow(0x80, 0x80, 0x80);
+const QColor etchHighlight(0xFF, 0xFF, 0xFF);
+
+// The caption stands this far in from the frame's left edge, with this much room on either
+// side of its text where the line stops.
+constexpr int captionLeft = 8;
+constexpr int captionGap = 2;
+
+} // namespace
+
+PanelStyle::PanelStyle() = default;
+
+void PanelStyle::install() {
+    if (qobject_cast<PanelStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new PanelStyle);
+}
+
+void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    if (element != PE_FrameFocusRect) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // As the desktop does, the mark shows once the keyboard has moved the focus.
+    if (!(option->state & State_KeyboardFocusChange))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    const QRect outer = option->rect.adjusted(0, 0, -1, -1);
+    painter->setPen(QPen(focusLight, 0));
+    painter->drawRect(outer);
+    painter->setPen(QPen(focusDark, 0));
+    painter->drawRect(outer.adjusted(1, 1, -1, -1));
+    painter->restore();
+}
+
+QRect PanelStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                 SubControl part, const QWidget* widget) const {
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || box == nullptr)
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    const QRect all = box->rect;
+    const int textHeight = box->fontMetrics.height();
+    const int textWidth = box->fontMetrics.horizontalAdvance(box->text);
+    switch (part) {
+    case SC_GroupBoxLabel:
+        if (box->text.isEmpty())
+            return {};
+        return {all.left() + captionLeft, all.top(), textWidth + 2 * captionGap, textHeight};
+    case SC_GroupBoxFrame:
+        // The line runs through the middle of the caption.
+        return all.adjusted(0, textHeight / 2, 0, 0);
+    case SC_GroupBoxContents:
+        return all.adjusted(2, textHeight, -2, -2);
+    default:
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+}
+
+void PanelStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || box == nullptr) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    if (box->subControls & SC_GroupBoxFrame) {
+        const QRect frame =
+            subControlRect(control, option, SC_GroupBoxFrame, widget).adjusted(0, 0, -1, -1);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(etchShadow, 0));
+        painter->drawRect(frame.adjusted(0, 0, -1, -1));
+        painter->setPen(QPen(etchHighlight, 0));
+        painter->drawRect(frame.adjusted(1, 1, 0, 0));
+    }
+    if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty()) {
+        const QRect label = subControlRect(control, option, SC_GroupBoxLabel, widget);
+        painter->fillRect(label, box->palette.window());
+        QPalette palette = box->palette;
+        if (box->textColor.isValid())
+            palette.setColor(QPalette::WindowText, box->textColor);
+        drawItemText(painter, label.adjusted(captionGap, 0, -captionGap, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette,
+                     box->state & State_Enabled, box->text, QPalette::WindowText);
+    }
+    painter->restore();
+}
+
+} // namespace quelvara::ui

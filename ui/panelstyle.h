@@ -1,0 +1,34 @@
+#pragma once
+// The look both windows share where the desktop's own style would draw it otherwise: a focus
+// mark that shows on black and on the images, and frames whose caption sits on the frame line
+// at its top left, the line drawn as the standard etched frame.
+
+#include <QColor>
+#include <QProxyStyle>
+
+namespace quelvara::ui {
+
+class PanelStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // Over the desktop's own style.
+    PanelStyle();
+
+    // Makes it the application's style, unless it is already.
+    static void install();
+
+    // The focus mark: a light line around a dark one, so that one of the two stands out against
+    // whatever lies under it (the light one is 21:1 against black) and the dark one keeps it
+    // clear of a caption inside it.
+    static constexpr QColor focusLight{0xFF, 0xFF, 0xFF};
+    static constexpr QColor focusDark{0x00, 0x00, 0x00};
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget = nullptr) const override;
+};
+
+} // namespace quelvara::ui
