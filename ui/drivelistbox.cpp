@@ -17,6 +17,9 @@ QPalette listColours(QPalette colours, const QColor& background, const QColor& f
         if (foreground.isValid())
             for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
                 colours.setColor(group, role, foreground);
+        // The highlighted drive as the directory list highlights: light yellow on deep red.
+        colours.setColor(group, QPalette::Highlight, QColor(0x80, 0x00, 0x00));
+        colours.setColor(group, QPalette::HighlightedText, QColor(0xF0, 0xF0, 0x60));
     }
     return colours;
 }
