@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+    python3-xlib dbus-daemon at-spi2-core python3-pyatspi
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
     libturbojpeg0-dev
     clang libclang-rt-dev doctest-dev

@@ -72,6 +72,7 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent) {
     static const bool known = (QAccessible::installFactory(&accessibleFor), true);
     (void)known;
+    view()->setAccessibleName(QStringLiteral("Drives"));
     // activated() comes only from the player, never from the program's own changes.
     connect(this, &QComboBox::activated, this, &DriveListBox::picked);
 }
