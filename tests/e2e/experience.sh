@@ -153,7 +153,7 @@ case_journey_home_path() {
 # tree_has WHAT LINE: the accessibility tree holds the line (a whole line, leading blanks aside).
 tree=""
 tree_has() {
-    sed 's/^ *//' <<<"$tree" | grep -qxF -- "$2" ||
+    awk '{ sub(/^ +/, ""); print }' <<<"$tree" | grep -qxF -- "$2" ||
         fail "a screen reader does not read $1: no line '$2' in
 $tree"
 }
