@@ -74,10 +74,6 @@ void setTaskbarEntry(QWidget& window, bool shown) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<uint32_t>(latin1.size()), latin1.constData());
     xcb_flush(connection);
-#elif defined(_WIN32)
-    // Windows: a tool-window style hides the taskbar button; the Windows build sets it here.
-    (void)window;
-    (void)shown;
 #else
     (void)window;
     (void)shown;

@@ -22,7 +22,8 @@ struct Listing {
 Listing listSubdirectories(const std::string& directory);
 
 // `path` made absolute (from the working directory) and plain: runs of separators count as
-// one, "." and ".." are resolved by name, and only "/" ends in a separator.
+// one, "." and ".." are resolved by name, and only the top ends in a separator ("/"; on Windows
+// "C:\", where every separator becomes a backslash).
 std::string normalPath(std::string_view path);
 
 // A name or path as shown: valid UTF-8 is kept, each byte that is not replaced by U+FFFD.

@@ -10,7 +10,7 @@
 namespace quelvara::platform {
 
 struct Drive {
-    std::string label; // what the drive list shows, e.g. "c: (Wine)", "/", "~ home"
+    std::string label; // what the drive list shows: "c: [System]", "c:" on Windows; "/", "~ (home)"
     std::string root;  // the directory the drive opens at, a native absolute path
 };
 

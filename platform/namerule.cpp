@@ -2,62 +2,35 @@
 
 #include "platform/utf8.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include <algorithm>
+#include <iterator>
 
 namespace quelvara::platform {
 
 namespace {
 
-#if !defined(_WIN32)
-// The C library's Unicode case tables, independent of the player's own locale settings.
-locale_t unicodeCase() {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    return locale;
-}
-#endif
-
-// Used only where the C library has no Unicode locale: the scripts of the game's players.
-char32_t foldWithoutLocale(char32_t c) {
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
-        (c >= 0x410 && c <= 0x42F))
-        return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F)
-        return c + 0x50;
-    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-        return c | 1;
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
-        return (c & 1) ? c + 1 : c;
-    switch (c) {
-    case 0xB5:
-        return 0x3BC;
-    case 0x178:
-        return 0xFF;
-    case 0x17F:
-        return U's';
-    case 0x3C2:
-        return 0x3C3;
-    default:
-        return c;
-    }
-}
+// Unicode's simple case folding as one table for every system, so that names compare and sort
+// alike on all of them whatever the player's locale or the system's own case tables say.
+struct FoldRun {
+    char32_t first;
+    char32_t last;
+    long delta;
+    char32_t stride;
+};
+constexpr FoldRun foldRuns[] = {
+#include "platform/casefolding.inc"
+};
 
 char32_t fold(char32_t c) {
-    // Turkish dotted capital I and dotless small i have no one-to-one folding.
-    if (c == 0x130 || c == 0x131)
+    const auto after =
+        std::upper_bound(std::begin(foldRuns), std::end(foldRuns), c,
+                         [](char32_t x, const FoldRun& run) { return x < run.first; });
+    if (after == std::begin(foldRuns))
         return c;
-#if defined(_WIN32)
-    // The file system there matches names itself; the rule only orders and compares lists.
-    return foldWithoutLocale(c);
-#else
-    const locale_t locale = unicodeCase();
-    if (!locale)
-        return foldWithoutLocale(c);
-    // Lower case of the upper case gives the simple folding: it also joins "ſ" with "s", "ς"
-    // with "σ" and the titlecase digraphs with their pairs, which lower case alone does not.
-    const wint_t upper = towupper_l(static_cast<wint_t>(c), locale);
-    return static_cast<char32_t>(towlower_l(upper, locale));
-#endif
+    const FoldRun& run = *std::prev(after);
+    if (c > run.last || (c - run.first) % run.stride != 0)
+        return c;
+    return static_cast<char32_t>(static_cast<long>(c) + run.delta);
 }
 
 bool validCharacter(char32_t c) {

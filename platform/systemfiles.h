@@ -2,7 +2,8 @@
 // The file services on the player's own file system. On POSIX systems, path texts in the game's
 // form are mapped by the rules of platform/posixpaths.h: either separator, names regardless of
 // letter case, drive letters through the Wine prefix. On Windows the system itself knows drive
-// letters and matches names, so the texts go to it as they are.
+// letters and matches names, so the texts go to it as full paths, only their separators and dot
+// names made plain (platform/windowspaths.h).
 
 #include "addons/fileservices.h"
 #include "platform/pathmap.h"
@@ -26,6 +27,11 @@ namespace quelvara::platform {
 //   read-only. The target keeps its old mode and, where the system allows, its owner.
 // - A link in the game directory at a target's name is replaced by the new file itself; a delete
 //   removes a link, never what it points to.
+// On Windows also:
+// - A hidden or system file counts as absent to the existence test (it asks for no special
+//   attributes), so uninstall leaves it; a copy replaces it and it keeps those two attributes.
+// - A reason is the system's own words in the player's language, after the path it refused:
+//   where a directory on the way is missing, that directory.
 // One object is not for use from several threads at once.
 class SystemFileServices final : public addons::FileServices {
 public:

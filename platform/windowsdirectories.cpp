@@ -1,113 +1,74 @@
 #include "platform/directories.h"
 
 #include "platform/namerule.h"
-#include "platform/utf8.h"
+#include "platform/process.h"
+#include "platform/windowspaths.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
+#include <vector>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <windows.h>
 
 namespace quelvara::platform {
 
 namespace {
 
-bool isDirectory(const std::string& directory, const dirent& entry) {
-    // The listing carries no entry types: ask about the entry itself.
-    struct stat info {};
-    return ::stat((directory + "\\" + entry.d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string failure(const std::string& directory, int error) {
-    return "cannot read the directory " + displayName(directory) + ": " +
-           std::generic_category().message(error);
+std::string failure(const std::string& directory, DWORD code) {
+    return windows::systemError("cannot read the directory " + displayName(directory), code);
 }
 
 } // namespace
 
 std::string normalPath(std::string_view path) {
-    std::string absolute;
-    if (path.empty() || path.front() != '/') {
-        // Without a working directory (it was removed) the path is taken from the root.
-        std::vector<char> buffer(4096);
-        while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-            if (errno != ERANGE) {
-                buffer.assign(1, '\0');
-                break;
-            }
-            buffer.resize(buffer.size() * 2);
-        }
-        absolute = buffer.data();
-        absolute += '/';
-    }
-    absolute.append(path);
-
-    std::vector<std::string_view> parts;
-    const std::string_view all = absolute;
-    for (std::size_t at = 0; at < all.size();) {
-        const std::size_t end = std::min(all.find('/', at), all.size());
-        const std::string_view part = all.substr(at, end - at);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        at = end + 1;
-    }
-    if (parts.empty())
-        return "/";
-    std::string plain;
-    for (const auto part : parts)
-        (plain += '/') += part;
-    return plain;
+    const windows::FullPath full = windows::fullPath(path, workingDirectory());
+    if (full.error)
+        return std::string(path);
+    return windows::utf8(full.path);
 }
 
 Listing listSubdirectories(const std::string& directory) {
     Listing listing;
-    // The system would stop reading the name at a NUL and open some other directory.
-    if (directory.find('\0') != std::string::npos) {
-        listing.error = failure(directory, EINVAL);
+    const windows::FullPath full = windows::fullPath(directory, workingDirectory());
+    if (full.error) {
+        listing.error = failure(directory, ERROR_INVALID_NAME);
         return listing;
     }
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) {
-        listing.error = failure(directory, errno);
+    const std::wstring pattern = full.path + (full.path.size() == full.top ? L"*" : L"\\*");
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileExW(windows::forSystem(pattern).c_str(), FindExInfoBasic,
+                                           &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        // The top of an empty drive holds not even "." and "..".
+        if (const DWORD code = GetLastError(); code != ERROR_FILE_NOT_FOUND)
+            listing.error = failure(directory, code);
         return listing;
     }
     struct Keyed {
         std::string key;
         Subdirectory entry;
     };
-    std::vector<Keyed> found;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            if (errno != 0)
-                listing.error = failure(directory, errno);
-            break;
-        }
-        // Dot-directories (".", ".." and hidden ones) are not offered.
-        if (entry->d_name[0] == '.' || !isDirectory(directory, *entry))
+    std::vector<Keyed> entries;
+    do {
+        // Dot-directories (".", ".." and hidden ones) are not offered, as on other systems.
+        if (found.cFileName[0] == L'.' || !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
-        std::string name = entry->d_name;
-        found.push_back({foldName(name), {name, displayName(name)}});
-    }
-    ::closedir(dir);
-    if (listing.error)
+        std::string name = windows::utf8(found.cFileName);
+        entries.push_back({foldName(name), {name, displayName(name)}});
+    } while (FindNextFileW(search, &found));
+    const DWORD code = GetLastError();
+    FindClose(search);
+    if (code != ERROR_NO_MORE_FILES) {
+        listing.error = failure(directory, code);
         return listing;
+    }
     // In the order of their folded names, by character; names the same regardless of case
     // keep one fixed order, by their bytes.
-    std::sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) {
+    std::sort(entries.begin(), entries.end(), [](const Keyed& a, const Keyed& b) {
         return a.key != b.key ? a.key < b.key : a.entry.name < b.entry.name;
     });
-    listing.entries.reserve(found.size());
-    for (auto& f : found)
-        listing.entries.push_back(std::move(f.entry));
+    listing.entries.reserve(entries.size());
+    for (auto& e : entries)
+        listing.entries.push_back(std::move(e.entry));
     return listing;
 }
 

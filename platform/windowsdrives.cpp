@@ -1,18 +1,37 @@
 #include "platform/drives.h"
 
+#include "platform/windowspaths.h"
+
 #include <windows.h>
 
 namespace quelvara::platform {
 
-// The system's drive letters; the drive list's own labels come with the drive list.
+// The system's drive letters, labelled as the Windows drive list shows them: "c: [label]", or
+// "c:" for a volume without a label.
 std::vector<Drive> systemDrives() {
     std::vector<Drive> drives;
-    const DWORD mask = GetLogicalDrives();
-    for (int i = 0; i < 26; ++i)
-        if (mask & (DWORD{1} << i)) {
-            const char letter = static_cast<char>('a' + i);
-            drives.push_back({std::string(1, letter) + ":", std::string(1, letter - 32) + ":\\"});
-        }
+    std::wstring roots(GetLogicalDriveStringsW(0, nullptr), L'\0');
+    roots.resize(GetLogicalDriveStringsW(static_cast<DWORD>(roots.size()), roots.data()));
+    // An empty disk drive answers without asking the player to insert a disk.
+    DWORD previousMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
+    for (std::size_t at = 0; at < roots.size();) {
+        const std::size_t end = roots.find(L'\0', at);
+        const std::wstring root = roots.substr(at, end - at);
+        at = end == std::wstring::npos ? roots.size() : end + 1;
+        if (root.size() < 2 || root[1] != L':')
+            continue;
+        const wchar_t letter =
+            root[0] >= L'A' && root[0] <= L'Z' ? root[0] + (L'a' - L'A') : root[0];
+        std::string label = windows::utf8(std::wstring(1, letter)) + ":";
+        wchar_t volume[MAX_PATH + 1] = {};
+        if (GetVolumeInformationW(root.c_str(), volume, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                                  nullptr, 0) &&
+            volume[0] != L'\0')
+            label += " [" + windows::utf8(volume) + "]";
+        drives.push_back({label, windows::utf8(root)});
+    }
+    SetThreadErrorMode(previousMode, nullptr);
     return drives;
 }
 
@@ -21,7 +40,8 @@ std::optional<std::size_t> driveOf(const std::vector<Drive>& drives, const std::
         return std::nullopt;
     const char letter = static_cast<char>(directory[0] | 0x20);
     for (std::size_t i = 0; i < drives.size(); ++i)
-        if (!drives[i].root.empty() && (drives[i].root[0] | 0x20) == letter)
+        if (drives[i].root.size() >= 2 && drives[i].root[1] == ':' &&
+            (drives[i].root[0] | 0x20) == letter)
             return i;
     return std::nullopt;
 }

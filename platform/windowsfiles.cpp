@@ -1,33 +1,90 @@
 #include "platform/systemfiles.h"
 
-#include <utility>
+#include "platform/windowspaths.h"
 
-// The system itself knows drive letters and matches names regardless of letter case, so the
-// texts go to it as they are.
+#include <utility>
+#include <vector>
+
+// The system itself knows drive letters and matches names regardless of letter case: the texts
+// go to it as full paths, only their separators and dot names made plain.
 #include <windows.h>
 
 namespace quelvara::platform {
 
 namespace {
 
-std::wstring wide(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
+using windows::forSystem;
+using windows::FullPath;
+using windows::systemError;
+using windows::utf8;
+
+constexpr DWORD hiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (valid())
+            CloseHandle(handle_);
+    }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    // Closes now and tells whether the close worked: a late write error shows up here.
+    bool close() { return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0; }
+
+private:
+    HANDLE handle_;
+};
+
+std::string text(const FullPath& full, std::size_t length = std::wstring::npos) {
+    return utf8(std::wstring_view(full.path).substr(0, length));
 }
 
-std::string lastError(const std::string& what) {
-    char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, GetLastError(), 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason = text ? text : "unknown error";
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
-        reason.pop_back();
-    return what + ": " + reason;
+// Why the system could not find `full`: the first directory on the way that is missing or no
+// directory, or else the file itself.
+std::string notFound(const FullPath& full, DWORD code) {
+    if (GetFileAttributesW(forSystem(full.path.substr(0, full.top)).c_str()) ==
+        INVALID_FILE_ATTRIBUTES) {
+        const DWORD topCode = GetLastError();
+        return systemError(text(full, full.top),
+                           topCode == ERROR_FILE_NOT_FOUND ? DWORD{ERROR_PATH_NOT_FOUND} : topCode);
+    }
+    for (std::size_t end = full.path.find(L'\\', full.top); end != std::wstring::npos;
+         end = full.path.find(L'\\', end + 1)) {
+        const DWORD attributes = GetFileAttributesW(forSystem(full.path.substr(0, end)).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD wayCode = GetLastError();
+            const bool missing = wayCode == ERROR_FILE_NOT_FOUND || wayCode == ERROR_PATH_NOT_FOUND;
+            return systemError(text(full, end), missing ? DWORD{ERROR_PATH_NOT_FOUND} : wayCode);
+        }
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return systemError(text(full, end), ERROR_DIRECTORY);
+    }
+    return systemError(text(full),
+                       code == ERROR_PATH_NOT_FOUND ? DWORD{ERROR_FILE_NOT_FOUND} : code);
+}
+
+bool notThere(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_DIRECTORY;
+}
+
+// The reason for a failed call on `full`, the missing part named where something was missing.
+std::string refused(const FullPath& full, DWORD code) {
+    return notThere(code) ? notFound(full, code) : systemError(text(full), code);
+}
+
+// A name of its own for the new file beside the target, so that a leftover of an earlier run
+// is never in the way.
+std::wstring temporaryName(std::size_t attempt) {
+    static unsigned counter = 0;
+    const unsigned long long seed =
+        GetTickCount64() * 2654435761u + GetCurrentProcessId() * 40503u + ++counter + attempt;
+    std::wstring name = L".quelvara-";
+    for (int i = 0; i < 6; ++i)
+        name += L"abcdefghijklmnopqrstuvwxyz0123456789"[(seed >> (5 * i)) % 36];
+    return name;
 }
 
 } // namespace
@@ -48,34 +105,121 @@ std::size_t SystemFileServices::directoryScans() const {
 }
 
 addons::Error SystemFileServices::copyFile(const std::string& source, const std::string& target) {
-    const std::wstring to = wide(target);
-    const DWORD attributes = GetFileAttributesW(to.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return target + ": the file is read-only";
-    const std::wstring temporary = to + L".quelvara-new";
-    if (!CopyFileW(wide(source).c_str(), temporary.c_str(), FALSE))
-        return lastError(source);
-    if (!MoveFileExW(temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        std::string error = lastError(target);
-        DeleteFileW(temporary.c_str());
-        return error;
+    const FullPath from = windows::fullPath(source, state_->context.workingDirectory);
+    if (from.error)
+        return from.error;
+    const FullPath to = windows::fullPath(target, state_->context.workingDirectory);
+    if (to.error)
+        return to.error;
+
+    const DWORD sourceAttributes = GetFileAttributesW(forSystem(from.path).c_str());
+    if (sourceAttributes == INVALID_FILE_ATTRIBUTES)
+        return refused(from, GetLastError());
+    if (sourceAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return text(from) + ": is a directory";
+    Handle in(CreateFileW(forSystem(from.path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in.valid())
+        return refused(from, GetLastError());
+    if (GetFileType(in.get()) != FILE_TYPE_DISK)
+        return text(from) + ": not an ordinary file";
+
+    // A replaced game file keeps its hidden and system attributes; nothing else of the old
+    // file's or the pack file's attributes comes along.
+    DWORD kept = 0;
+    const DWORD targetAttributes = GetFileAttributesW(forSystem(to.path).c_str());
+    if (targetAttributes == INVALID_FILE_ATTRIBUTES) {
+        if (const DWORD code = GetLastError(); code != ERROR_FILE_NOT_FOUND)
+            return refused(to, code);
+    } else {
+        if (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return text(to) + ": is a directory";
+        if (targetAttributes & FILE_ATTRIBUTE_READONLY)
+            return text(to) + ": the file is read-only";
+        kept = targetAttributes & hiddenOrSystem;
     }
+
+    const std::size_t slash = to.path.rfind(L'\\');
+    const std::wstring directory = to.path.substr(0, slash < to.top ? to.top : slash + 1);
+    std::wstring temporary;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (std::size_t attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = directory + temporaryName(attempt);
+        created = CreateFileW(forSystem(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (created == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        FullPath inside = to;
+        inside.path = to.path.substr(0, slash < to.top ? to.top : slash);
+        return refused(inside, code);
+    }
+    Handle out(created);
+    const auto failed = [&](const FullPath& which, DWORD code) -> addons::Error {
+        if (out.valid())
+            out.close();
+        DeleteFileW(forSystem(temporary).c_str());
+        return refused(which, code);
+    };
+
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(in.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+            return failed(from, GetLastError());
+        if (got == 0)
+            break;
+        for (DWORD done = 0; done < got;) {
+            DWORD put = 0;
+            if (!WriteFile(out.get(), buffer.data() + done, got - done, &put, nullptr))
+                return failed(to, GetLastError());
+            done += put;
+        }
+    }
+    if (!out.close())
+        return failed(to, GetLastError());
+    if (kept && !SetFileAttributesW(forSystem(temporary).c_str(), kept))
+        return failed(to, GetLastError());
+    if (!MoveFileExW(forSystem(temporary).c_str(), forSystem(to.path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING))
+        return failed(to, GetLastError());
     return std::nullopt;
 }
 
 addons::Existence SystemFileServices::fileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
-    return {attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY),
-            std::nullopt};
+    const FullPath where = windows::fullPath(path, state_->context.workingDirectory);
+    if (where.error)
+        return {false, where.error};
+    const DWORD attributes = GetFileAttributesW(forSystem(where.path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        if (!notThere(code))
+            return {false, systemError(text(where), code)};
+        // Absent, unless the drive itself is missing: then the test has no answer.
+        if (GetFileAttributesW(forSystem(where.path.substr(0, where.top)).c_str()) ==
+            INVALID_FILE_ATTRIBUTES)
+            return {false, notFound(where, code)};
+        return {false, std::nullopt};
+    }
+    // Only an ordinary file counts: the test asks for no special attributes.
+    return {!(attributes & (FILE_ATTRIBUTE_DIRECTORY | hiddenOrSystem)), std::nullopt};
 }
 
 addons::Error SystemFileServices::deleteFile(const std::string& path) {
-    const std::wstring name = wide(path);
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return path + ": the file is read-only";
-    if (!DeleteFileW(name.c_str()))
-        return lastError(path);
+    const FullPath where = windows::fullPath(path, state_->context.workingDirectory);
+    if (where.error)
+        return where.error;
+    const DWORD attributes = GetFileAttributesW(forSystem(where.path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return refused(where, GetLastError());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return text(where) + ": is a directory";
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return text(where) + ": the file is read-only";
+    if (!DeleteFileW(forSystem(where.path).c_str()))
+        return refused(where, GetLastError());
     return std::nullopt;
 }
 

@@ -1,23 +1,13 @@
 #include "platform/process.h"
 
 #include "platform/pathmap.h"
+#include "platform/windowspaths.h"
 
 #include <windows.h>
 
 namespace quelvara::platform {
 
-namespace {
-
-std::string narrow(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
-                        nullptr, nullptr);
-    return out;
-}
-
-} // namespace
+using windows::utf8;
 
 std::string programDirectory() {
     std::wstring path(32768, L'\0');
@@ -27,13 +17,13 @@ std::string programDirectory() {
     if (slash == std::wstring::npos)
         return {};
     // "C:\" keeps its separator: the top of a drive.
-    return narrow(path.substr(0, slash == 2 && path[1] == L':' ? slash + 1 : slash));
+    return utf8(path.substr(0, slash == 2 && path[1] == L':' ? slash + 1 : slash));
 }
 
 std::string workingDirectory() {
     std::wstring path(GetCurrentDirectoryW(0, nullptr), L'\0');
     path.resize(GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data()));
-    return narrow(path);
+    return utf8(path);
 }
 
 // Drive letters are the system's own: there is no prefix to map them through.

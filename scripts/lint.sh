@@ -19,9 +19,12 @@ if ! shellcheck -x --source-path=SCRIPTDIR "${scripts[@]}"; then
     status=1
 fi
 
-# Every source the build compiles, but the fuzz target (a clang-only build of its own) and the
-# other system's files, which this build does not know how to compile.
-mapfile -t sources < <(git ls-files '*.cpp' | grep -v -E '^tests/fuzz/|(^|/)windows[a-z]*\.cpp$|^win32/')
+# Every source of the repository that this build compiles: the other system's files, the fuzz
+# target and the benchmarks have builds of their own.
+top=$PWD
+mapfile -t sources < <(git ls-files '*.cpp' | while read -r f; do
+    grep -q -F "\"file\": \"$top/$f\"" "$build/compile_commands.json" && echo "$f"
+done)
 if ! printf '%s\n' "${sources[@]}" |
     xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null; then
     echo "lint: clang-tidy found the problems above" >&2

@@ -8,7 +8,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
     python3-xlib dbus-daemon at-spi2-core python3-pyatspi
-    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64
     libturbojpeg0-dev
     clang libclang-rt-dev doctest-dev
     libbenchmark-dev hyperfine time

@@ -21,7 +21,7 @@ namespace {
 
 using Indices = std::set<std::size_t>;
 
-Selection ticked(Indices indices) {
+Selection ticked(const Indices& indices) {
     return [indices](std::size_t i) { return indices.count(i) ? Tick::Ticked : Tick::Unticked; };
 }
 
@@ -29,7 +29,7 @@ Selection all(Tick tick) {
     return [tick](std::size_t) { return tick; };
 }
 
-Locations at(std::string game, std::string pack) {
+Locations at(const std::string& game, const std::string& pack) {
     return {[game] { return game; }, [pack] { return pack; }};
 }
 
@@ -51,8 +51,8 @@ std::vector<std::string> expectedCopies(const AddonGroup& g, const Indices& tick
     for (std::size_t i = 0; i < g.options.size(); ++i)
         if (ticks.count(i))
             for (const auto& m : g.options[i].files)
-                out.push_back("copy " + pack + std::string(m.source) + " " + game +
-                              std::string(m.target));
+                out.push_back("copy " + pack + std::string(m.source) + " " +
+                              (game + std::string(m.target)));
     return out;
 }
 

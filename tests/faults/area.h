@@ -68,8 +68,8 @@ inline void scan(const std::string& root, const std::string& under, Snapshot& ou
             names.emplace_back(e->d_name);
     closedir(dir);
     for (const std::string& name : names) {
-        const std::string rel = under.empty() ? name : under + "/" + name;
-        const std::string full = root + "/" + rel;
+        const std::string rel = under.empty() ? name : under + '/' += name;
+        const std::string full = root + '/' += rel;
         struct stat s {};
         if (lstat(full.c_str(), &s) != 0)
             continue;

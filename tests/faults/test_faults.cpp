@@ -421,8 +421,9 @@ void runInstall(InstallCase c) {
         for (const auto& m : addons::groupFiles(groupAt(c.group).id))
             if (m.target == e.literal)
                 source = std::string(m.source);
-        wanted.push_back("copy " + packText + source + " -> " + gameText + e.literal + ": " +
-                         place(reason, area));
+        std::string wrong = "copy ";
+        wrong.append(packText).append(source).append(" -> ").append(gameText).append(e.literal);
+        wanted.push_back(wrong.append(": ").append(place(reason, area)));
     }
     Expected expected(before);
     const std::string landed = c.setup == "vanishes" ? "gone" : "game";
@@ -743,8 +744,9 @@ TEST_CASE("uninstall while something goes wrong") {
         all.emplace_back(m.target);
     const auto every = [&](const std::string& reason) {
         std::vector<std::string> out;
+        out.reserve(all.size());
         for (const std::string& literal : all)
-            out.push_back(literal + "|" + reason);
+            out.push_back(literal + '|' += reason);
         return out;
     };
     const std::vector<std::string> allButTwo(all.begin() + 2, all.end());

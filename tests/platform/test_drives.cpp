@@ -16,8 +16,9 @@ namespace {
 
 std::string shown(const std::vector<Drive>& drives) {
     std::vector<std::string> out;
+    out.reserve(drives.size());
     for (const Drive& d : drives)
-        out.push_back(d.label + " = " + d.root);
+        out.push_back(d.label + " = " += d.root);
     return quelvara::testing::listed(out, "\n");
 }
 
