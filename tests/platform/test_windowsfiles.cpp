@@ -22,7 +22,7 @@ constexpr char eacute[] = "\xc3\xa9";   // é
 constexpr char ecapital[] = "\xc3\x89"; // É
 
 std::string said(const quelvara::addons::Error& error) {
-    return error ? *error : std::string();
+    return error ? error->reason : std::string();
 }
 
 std::string withRoot(std::string text, const WindowsTree& tree) {
