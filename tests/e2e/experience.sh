@@ -190,7 +190,6 @@ case_screen_reader() {
         'text "Game directory"  [SetFocus]  {labelled-by Where is the directory of Subspace on your cumputer?}'
 
     go_next
-    : >"$artifacts/$case_name-tree.txt"
     read_tree
     tree_has "the second window" 'frame "Quelvara add-ons"'
     tree_has "the minimise image as a button" \
