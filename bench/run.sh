@@ -1,42 +1,36 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release), runs them all and writes the table of results into
-# bench/RESULTS.md and the "Benchmarks" section of README.md, each between its marker comments.
-# Every figure is a ratio against a baseline measured in the same run.
-#   QUELVARA_BENCH_RUNS   start-up runs of each program (default 20)
-#   QUELVARA_BENCH_BIG    size in bytes of each of the 8 large pack files (default 256 MiB)
+# Builds the benchmarks (Release; the Windows program as it is released, built for size), runs
+# them all and writes the table of results into bench/RESULTS.md and the "Benchmarks" section of
+# README.md, each between its marker comments. Every figure is a ratio against a baseline
+# measured in the same run. The Windows program's figures come from bench/wine.sh.
+#   QUELVARA_BENCH_RUNS       start-up runs of each program (default 20)
+#   QUELVARA_BENCH_BIG        size in bytes of each of the 8 large pack files (default 256 MiB)
+#   QUELVARA_BENCH_WINE_RUNS  install runs of each way under Wine (default 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build-bench
+build_windows=$root/build-bench-windows
 runs=${QUELVARA_BENCH_RUNS:-20}
 big=${QUELVARA_BENCH_BIG:-$((256 << 20))}
 
-# What the benchmarks need, installed with apt-get where missing.
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-    libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash scripts/setup.sh bench
+# shellcheck source=../scripts/display.sh
+source scripts/display.sh
 
 cmake -S . -B "$build" -DQUELVARA_BENCH=ON -DQUELVARA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target quelvara-addons quelvara-makepack \
     quelvara-bench-files quelvara-bench-minimal quelvara-bench-minimal-text quelvara-bench-startup
+cmake -S . -B "$build_windows" --toolchain cmake/mingw-w64.cmake -DQUELVARA_BENCH=ON \
+    -DQUELVARA_TESTS=OFF -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+cmake --build "$build_windows" -j"$(nproc)" --target quelvara-addons quelvara-bench-minimal \
+    quelvara-bench-install
 
 # The scratch directory lies in the temporary directory: the large files and their copies on
 # the one file system, as a player's pack and game directory usually are.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-bench.XXXXXX")
-xvfb=
 cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    virtual_display_stop
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -48,6 +42,8 @@ mkdir "$scratch/files"
 "$build/bench/quelvara-bench-files" --scratch "$scratch/files" --big-size "$big" \
     --rows "$scratch/rows" --context "$scratch/context" --benchmark_display_aggregates_only=true
 filesystem=$(findmnt -n -o FSTYPE -T "$scratch" 2>/dev/null || stat -f -c %T "$scratch")
+# The same pack serves the install under Wine.
+mv "$scratch/files/pack" "$scratch/install-pack"
 rm -rf "$scratch/files"
 
 echo "== Start-up (bench/startup.cpp) on a private virtual X server"
@@ -56,16 +52,8 @@ mkdir -p "$scratch/pack" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 cp "$build/quelvara-addons" "$scratch/pack/"
 "$build/tools/quelvara-makepack" "$scratch/pack" >/dev/null
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.05
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$scratch/display") XDG_RUNTIME_DIR=$scratch/runtime
+virtual_display_start "$scratch"
+export XDG_RUNTIME_DIR=$scratch/runtime
 (
     cd "$scratch/pack"
     "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/rows-startup" \
@@ -75,13 +63,21 @@ export DISPLAY=:$(cat "$scratch/display") XDG_RUNTIME_DIR=$scratch/runtime
         --baseline "$build/bench/quelvara-bench-minimal-text" -- "$scratch/pack/quelvara-addons"
 )
 
+echo "== The Windows program under Wine (bench/wine.sh), on the same X server"
+mkdir "$scratch/wine"
+: >"$scratch/rows-wine"
+: >"$scratch/context-wine"
+bash bench/wine.sh "$build_windows" "$build/bench/quelvara-bench-startup" \
+    "$build/tools/quelvara-makepack" "$scratch/install-pack" "$scratch/wine" \
+    "$scratch/rows-wine" "$scratch/context-wine"
+
 {
     echo "Run of $started: $(nproc) CPUs, Linux $(uname -r | cut -d- -f1), $filesystem file" \
         "system, load average $load at the start. Each ratio compares medians measured in this run."
     echo
     echo "| what | measured | baseline, same run | ratio | goal | met |"
     echo "|---|---|---|---|---|---|"
-    cat "$scratch/rows" "$scratch/rows-startup"
+    cat "$scratch/rows" "$scratch/rows-startup" "$scratch/rows-wine"
 } >"$scratch/goals"
 {
     cat "$scratch/goals"
@@ -90,7 +86,7 @@ export DISPLAY=:$(cat "$scratch/display") XDG_RUNTIME_DIR=$scratch/runtime
     echo
     echo "| what | measured | compared with | ratio |"
     echo "|---|---|---|---|"
-    cat "$scratch/context" "$scratch/context-startup"
+    cat "$scratch/context" "$scratch/context-startup" "$scratch/context-wine"
 } >"$scratch/table"
 
 # Replaces what lies between the marker comments of $2 in file $1 with the text of file $3.

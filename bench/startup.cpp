@@ -4,9 +4,12 @@
 // so that a slow spell of the machine falls on both, and each figure is the median of the runs.
 //
 // Usage: quelvara-bench-startup [--runs N] [--warm-up N] [--rows FILE] [--baseline-name TEXT]
-//                               [--context] --baseline PROGRAM -- PROGRAM
+//                               [--setting TEXT] [--context]
+//                               --baseline PROGRAM [ARG...] -- PROGRAM [ARG...]
+//   --setting  how the programs run, for the rows (default: Xvfb, no window manager)
 //   --context  rows for comparison, without a goal
-// DISPLAY names the X server; nothing else should map windows on it meanwhile.
+// DISPLAY names the X server; nothing else should map windows on it meanwhile. A Windows
+// program runs as `wine64 PROGRAM.exe`: the process started is the one that maps its window.
 //
 // The mapping is seen as it happens, from the server's MapNotify for a child of the root
 // window whose _NET_WM_PID is the started process, rather than by polling for it.
@@ -146,10 +149,18 @@ void end(pid_t pid) {
     }
 }
 
-Sample runOnce(Display& display, const std::string& program) {
+using Command = std::vector<std::string>;
+
+Sample runOnce(Display& display, const Command& command) {
     display.drain();
-    std::string word = program;
-    char* argv[] = {word.data(), nullptr};
+    const std::string& program = command.front();
+    const std::string& name = command.back(); // the program itself, also under Wine
+    std::vector<std::string> words = command;
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     // The programs' own messages would only clutter the log.
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
@@ -157,14 +168,14 @@ Sample runOnce(Display& display, const std::string& program) {
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const auto started = Clock::now();
-    const int error = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ);
+    const int error = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (error)
-        die(program + ": " + std::strerror(error));
+        die(name + ": " + std::strerror(error));
     const auto mapped = display.awaitMap(pid, started + std::chrono::seconds(30));
     if (!mapped) {
         end(pid);
-        die(program + " ended or showed no window within 30 s");
+        die(name + " ended or showed no window within 30 s");
     }
     Sample sample;
     sample.milliseconds = std::chrono::duration<double, std::milli>(*mapped - started).count();
@@ -187,6 +198,7 @@ std::string fixed(double value, int digits) {
 
 struct Table {
     std::string baselineName = "minimal window";
+    std::string setting = "Xvfb, no window manager";
     bool context = false; // a figure for comparison: no goal
 };
 
@@ -203,7 +215,8 @@ std::string row(const Table& table, const std::string& what, double mine, double
 
 int usage() {
     std::cerr << "usage: quelvara-bench-startup [--runs N] [--warm-up N] [--rows FILE] "
-                 "[--baseline-name TEXT] [--context] --baseline PROGRAM -- PROGRAM\n";
+                 "[--baseline-name TEXT] [--setting TEXT] [--context] "
+                 "--baseline PROGRAM [ARG...] -- PROGRAM [ARG...]\n";
     return 2;
 }
 
@@ -211,7 +224,8 @@ int usage() {
 
 int main(int argc, char** argv) {
     int runs = 20, warmUp = 3;
-    std::string rowsFile, baseline, program;
+    std::string rowsFile;
+    Command baseline, program;
     Table table;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -222,15 +236,19 @@ int main(int argc, char** argv) {
             warmUp = std::max(0, std::atoi(argv[++i]));
         else if (arg == "--rows" && hasValue)
             rowsFile = argv[++i];
-        else if (arg == "--baseline" && hasValue)
-            baseline = argv[++i];
         else if (arg == "--baseline-name" && hasValue)
             table.baselineName = argv[++i];
+        else if (arg == "--setting" && hasValue)
+            table.setting = argv[++i];
         else if (arg == "--context")
             table.context = true;
-        else if (arg == "--" && i + 2 == argc)
-            program = argv[++i];
-        else
+        else if (arg == "--baseline" && hasValue) {
+            // The baseline's words run up to "--"; the program's are all the rest.
+            while (++i < argc && std::string(argv[i]) != "--")
+                baseline.emplace_back(argv[i]);
+            while (++i < argc)
+                program.emplace_back(argv[i]);
+        } else
             return usage();
     }
     if (baseline.empty() || program.empty())
@@ -257,12 +275,14 @@ int main(int argc, char** argv) {
 
     const auto times = [](const std::vector<Sample>& s) {
         std::vector<double> v;
+        v.reserve(s.size());
         for (const Sample& x : s)
             v.push_back(x.milliseconds);
         return median(v);
     };
     const auto peaks = [](const std::vector<Sample>& s) {
         std::vector<long> v;
+        v.reserve(s.size());
         for (const Sample& x : s)
             v.push_back(x.peakKilobytes);
         return median(v) / 1024;
@@ -270,7 +290,7 @@ int main(int argc, char** argv) {
     const std::string n = std::to_string(runs);
     const std::string out =
         row(table,
-            "start-up: from exec to the first window mapped (Xvfb, no window manager; median of " +
+            "start-up: from exec to the first window mapped (" + table.setting + "; median of " +
                 n + " runs, taking turns)",
             times(mine), times(theirs), "ms") +
         "\n" +

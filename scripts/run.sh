@@ -2,27 +2,71 @@
 # Builds the program, lays out a demo pack beside it and starts it there.
 #   demo/                     the pack directory: the program and its three pack folders
 #   demo/SubSpace/            an empty scratch game directory to install into
+# With --windows, builds the Windows program instead and runs it under Wine from the same pack:
+#   demo/quelvara-addons.exe  the Windows program
+#   demo/wine-prefix/         a scratch Wine prefix; the scratch game directory is its
+#                             C:\SubSpace (demo/wine-prefix/drive_c/SubSpace)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-QUELVARA_SETUP_MINIMAL=1 bash scripts/setup.sh
+windows=0
+case ${1:-} in
+"") ;;
+--windows) windows=1 ;;
+*)
+    echo "usage: bash scripts/run.sh [--windows]" >&2
+    exit 2
+    ;;
+esac
+jobs=$(nproc)
 
+if [ $windows -eq 0 ]; then
+    bash scripts/setup.sh run
+else
+    bash scripts/setup.sh windows
+fi
+
+# The Linux tree also makes the demo pack's files.
 cmake -S . -B build -DQUELVARA_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$jobs"
 cmake --install build --prefix demo >/dev/null
 build/tools/quelvara-makepack demo
-mkdir -p demo/SubSpace
-
-echo "Pack directory: $PWD/demo   scratch game directory: $PWD/demo/SubSpace"
-cd demo
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    n=77
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    echo "No display here: running the program on a virtual X display (Xvfb :$n)."
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    trap 'kill $xvfb 2>/dev/null' EXIT
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
+if [ $windows -eq 1 ]; then
+    cmake -S . -B build-windows --toolchain cmake/mingw-w64.cmake -DQUELVARA_TESTS=OFF >/dev/null
+    cmake --build build-windows -j"$jobs" --target quelvara-addons
+    cp build-windows/quelvara-addons.exe demo/
 fi
-./quelvara-addons
+
+# shellcheck source=display.sh
+source scripts/display.sh
+# shellcheck source=wine.sh
+source scripts/wine.sh
+scratch="" wm="" wine_running=0
+finish() {
+    [ $wine_running -eq 0 ] || wine_server_stop
+    [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
+    virtual_display_stop
+    [ -z "$scratch" ] || rm -rf "$scratch"
+}
+trap finish EXIT
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-run.XXXXXX")
+    virtual_display_start "$scratch"
+    echo "No display here: running the program on a virtual X display (Xvfb $DISPLAY)."
+    openbox >/dev/null 2>&1 &
+    wm=$!
+fi
+
+cd demo
+if [ $windows -eq 0 ]; then
+    mkdir -p SubSpace
+    echo "Pack directory: $PWD   scratch game directory: $PWD/SubSpace"
+    ./quelvara-addons
+else
+    wine_running=1
+    wine_prefix_make "$PWD/wine-prefix"
+    mkdir -p wine-prefix/drive_c/SubSpace
+    echo "Pack directory: $PWD   scratch game directory: C:\\SubSpace" \
+        "($PWD/wine-prefix/drive_c/SubSpace)"
+    "$wine_loader" ./quelvara-addons.exe
+fi

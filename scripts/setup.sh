@@ -1,22 +1,46 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever of the build and test tools a Debian machine lacks.
+# Installs, with apt-get, whatever a Debian machine lacks for the work at hand.
+# Usage: setup.sh [PROFILE...]   (no profile: test, which holds everything)
+#   run       build the Linux program and run it, on a virtual display where there is none
+#   windows   build the Windows program and run it under Wine
+#   test      everything the test command builds and runs, lint included
+#   bench     the benchmarks, the Windows ones under Wine included
+#   release   build both programs for a release
 set -euo pipefail
 
-packages=(
-    build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-    fonts-liberation fonts-dejavu-core
-    xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
-    python3-xlib dbus-daemon at-spi2-core python3-pyatspi
-    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine wine64
-    libturbojpeg0-dev
-    clang libclang-rt-dev doctest-dev
-    libbenchmark-dev hyperfine time
-)
-[ "${QUELVARA_SETUP_MINIMAL:-}" = 1 ] && packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-liberation xvfb xauth openbox)
+build=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    fonts-liberation)
+display=(xvfb xauth openbox)
+mingw=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix)
+windows=("${mingw[@]}" wine wine64)
+
+packages=()
+[ $# -gt 0 ] || set -- test
+for profile in "$@"; do
+    case $profile in
+    run) packages+=("${build[@]}" "${display[@]}") ;;
+    windows) packages+=("${build[@]}" "${display[@]}" "${windows[@]}") ;;
+    release) packages+=("${build[@]}" "${mingw[@]}") ;;
+    test)
+        packages+=("${build[@]}" "${display[@]}" "${windows[@]}"
+            fonts-dejavu-core xdotool wmctrl x11-utils imagemagick
+            python3-xlib dbus-daemon at-spi2-core python3-pyatspi
+            libturbojpeg0-dev clang libclang-rt-dev doctest-dev
+            clang-format clang-tidy shellcheck)
+        ;;
+    bench)
+        packages+=("${build[@]}" "${display[@]}" "${windows[@]}"
+            fonts-dejavu-core libbenchmark-dev)
+        ;;
+    *)
+        echo "setup.sh: unknown profile $profile (run, windows, test, bench, release)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -5,6 +5,9 @@
 
 wait_limit=10 # seconds any one thing may take before the run fails
 
+# shellcheck source=../../scripts/display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
+
 # How the run went; the trap tidies up after a failure as after a success.
 work=""
 xvfb_pid=""
@@ -31,7 +34,7 @@ fail() {
 # end-to-end test that is skipped checks nothing.
 require_tools() {
     local missing=() tool
-    for tool in Xvfb openbox xdotool wmctrl xprop xwininfo import dbus-daemon; do
+    for tool in Xvfb openbox xdotool wmctrl xprop xwininfo import convert dbus-daemon; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
     /usr/bin/python3 -c 'import Xlib.ext.xfixes, pyatspi' >/dev/null 2>&1 ||
@@ -78,7 +81,9 @@ stop() { # PID...: ends processes this run started, and reaps them
 }
 
 tidy_up() {
-    stop "$program_pid" "$wm_pid" "$bus_pid" "$xvfb_pid"
+    stop "$program_pid"
+    stop_program_services
+    stop "$wm_pid" "$bus_pid" "$xvfb_pid"
     [ -z "$work" ] || rm -rf "$work"
 }
 
@@ -100,18 +105,8 @@ start_desktop() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-e2e.XXXXXX")
     trap tidy_up EXIT
 
-    # Xvfb picks the display itself and writes its number into the file once it is ready.
-    local fd
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec {fd}>&-
-    within "$wait_limit" grep -q '^[0-9]' "$work/display" ||
-        fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=":$(head -n 1 "$work/display")"
-    export DISPLAY
-    unset XAUTHORITY # this server asks for no cookie
+    virtual_display_start "$work" || fail "no virtual display"
+    xvfb_pid=$virtual_display_pid
 
     # The window manager keeps its settings and cache away from the real home directory.
     mkdir -p "$work/wm"
@@ -121,6 +116,12 @@ start_desktop() {
     within "$wait_limit" wm_ready || fail "openbox did not take over $DISPLAY"
     mkdir -m 700 "$work/runtime"
 }
+
+# The program file in its pack directory, and how it is started there (tests/e2e/wine.sh
+# gives both for the Windows program).
+# shellcheck disable=SC2034 # read by run.sh
+program_file=quelvara-addons
+program_command=(./quelvara-addons)
 
 # start_session_bus: a D-Bus session bus of this run's own, where the accessibility bus starts
 # on demand; its address goes into $session_bus.
@@ -148,10 +149,24 @@ start_program() {
     [ -z "${ASAN_OPTIONS:-}" ] || pass+=("ASAN_OPTIONS=$ASAN_OPTIONS")
     [ -z "${UBSAN_OPTIONS:-}" ] || pass+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
     (cd "$dir" && exec env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY="$DISPLAY" \
-        XDG_RUNTIME_DIR="$work/runtime" "${pass[@]}" "$@" ./quelvara-addons) \
+        XDG_RUNTIME_DIR="$work/runtime" "${pass[@]}" "$@" "${program_command[@]}") \
         >>"$work/program.log" 2>&1 &
     program_pid=$!
 }
+
+# program_windows [XDOTOOL_OPTION...]: the ids of the program's X windows; a Qt program names
+# its process in each of them.
+program_windows() {
+    xdotool search "$@" --pid "$program_pid" 2>/dev/null
+}
+
+# What the program needs on the desktop besides itself, started once the desktop is up and
+# stopped before it goes: nothing for the Linux program.
+start_program_services() { :; }
+stop_program_services() { :; }
+
+# window_shown WID: called once a window of the program is first found shown.
+window_shown() { :; }
 
 # wait_program_end: the program is gone within the time; its exit status must be 0.
 wait_program_end() {
@@ -175,12 +190,12 @@ geometry() {
         END { if (w != "") print x, y, w, h, m }'
 }
 
-# shown_window_of PID WIDTH HEIGHT: prints the id of the process's shown window of that size.
+# shown_window_of WIDTH HEIGHT: prints the id of the program's shown window of that size.
 shown_window_of() {
     local wid g
-    for wid in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    for wid in $(program_windows --onlyvisible); do
         read -r -a g <<<"$(geometry "$wid")"
-        if [ "${g[2]:-}" = "$2" ] && [ "${g[3]:-}" = "$3" ] && [ "${g[4]:-}" = viewable ]; then
+        if [ "${g[2]:-}" = "$1" ] && [ "${g[3]:-}" = "$2" ] && [ "${g[4]:-}" = viewable ]; then
             echo "$wid"
             return 0
         fi
@@ -194,7 +209,7 @@ window=""
 # shellcheck disable=SC2034 # read by run.sh
 window_x=0 window_y=0
 found_window() { # WIDTH HEIGHT
-    window=$(shown_window_of "$program_pid" "$1" "$2")
+    window=$(shown_window_of "$1" "$2")
 }
 wait_window() {
     within "$wait_limit" found_window "$2" "$3" || fail "$1 ($2 x $3) was not shown"
@@ -202,10 +217,11 @@ wait_window() {
     read -r -a g <<<"$(geometry "$window")"
     # shellcheck disable=SC2034
     window_x=${g[0]} window_y=${g[1]}
+    window_shown "$window"
 }
 
 shown_windows_count() {
-    xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l
+    program_windows --onlyvisible | wc -l
 }
 
 shown_windows_are() { # COUNT
@@ -285,14 +301,18 @@ mean_red() { # X Y W H
 
 # yellow_bands X Y W H: the rows of text and folder icons in a directory list, drawn in the
 # list's dark yellow; prints the centre of each band of yellow pixel rows, top to bottom,
-# relative to Y.
+# relative to Y. Bands under 3 pixel rows are lines, not rows: the dotted focus frame of the
+# Windows list box is one.
 yellow_bands() {
     import -window root -crop "$3x$4+$1+$2" -depth 8 txt:- 2>/dev/null | awk -F'[(),:]' '
         NR > 1 && $4 > 90 && $5 > 90 && $6 < 80 { yellow[$2 + 0] = 1 }
         END {
             for (y = 0; y <= '"$4"'; y++) {
                 if (y in yellow) { if (!inside) start = y; inside = 1 }
-                else if (inside) { printf "%d ", (start + y - 1) / 2; inside = 0 }
+                else if (inside) {
+                    if (y - start >= 3) printf "%d ", (start + y - 1) / 2
+                    inside = 0
+                }
             }
             print ""
         }'

@@ -19,7 +19,7 @@ wait_focus() { # NAME WID
 # other_window WID: the program's one shown window besides that one.
 other_window() {
     local wid
-    for wid in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    for wid in $(program_windows --onlyvisible); do
         if [ "$wid" != "$1" ]; then
             echo "$wid"
             return 0
@@ -48,7 +48,7 @@ case_keyboard() {
         fail "the Next image did not light up when the keyboard reached it (red $lit_red)"
     keys Tab Tab # the close image, then the path field
     keys ctrl+a
-    type_text "$game"
+    type_text "$(path_text "$game")"
     keys shift+Tab shift+Tab # back past the close image to the lit Next
     keys Return
     wait_main

@@ -4,9 +4,9 @@
 #
 # Usage: run.sh CASE PROGRAM MAKEPACK FORMSDUMP ARTIFACT_DIR
 #   CASE       journey-lists | journey-typed-path | journey-drive-letter | window-traits |
-#              minimise-restore | ending | keyboard | drive-list-place | pointer-over-next |
-#              journey-home-path | screen-reader
-#   PROGRAM    the built quelvara-addons
+#              minimise-restore | ending | failing-group | keyboard | drive-list-place |
+#              pointer-over-next | journey-home-path | screen-reader
+#   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine
 #   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
 #   FORMSDUMP  the built quelvara-formsdump, which prints where the controls lie
 #   ARTIFACTS  where the screenshots of the run go
@@ -92,7 +92,7 @@ game=""
 make_pack() {
     pack="$work/pack"
     mkdir -p "$pack"
-    cp "$program" "$pack/quelvara-addons"
+    cp "$program" "$pack/$program_file"
     "$makepack" "$pack" >/dev/null || fail "quelvara-makepack could not write the pack"
 }
 
@@ -248,7 +248,8 @@ open_dir1_row() { # ROW: a double-click on the row's name
 type_path() { # TEXT: replaces whatever the path field holds
     # shellcheck disable=SC2046
     click $(at_intro $(centre_of "${frmintro_txtpath[@]}"))
-    keys ctrl+a
+    # As a player selects the whole text: the standard Windows edit control knows no Ctrl+A.
+    keys Home shift+End
     type_text "$1"
 }
 
@@ -337,20 +338,31 @@ tick() {
     done
 }
 
-# press GROUP install|uninstall: a click on the group's button; the game directory then holds
-# what the ticked options of that group make of it.
-press() {
+click_button() { # GROUP install|uninstall
     local -n place=frmmain_${button[$1.$2]}
     # shellcheck disable=SC2046
     click $(at_main $(centre_of "${place[@]}"))
+}
+
+# press GROUP install|uninstall: a click on the group's button; the game directory then holds
+# what the ticked options of that group make of it.
+press() {
+    click_button "$1" "$2"
     expect_operation "$1" "$2"
     check_game_dir "$2 of the $1"
 }
 
 # --- the cases ---
 
+# The player's home directory, and the drive of the drive list that leads to it.
+home_drive="~"
 setup_home() {
     mkdir -p "$work/home"
+}
+
+# path_text DIR: DIR as a player types it into the path field.
+path_text() {
+    echo "$1"
 }
 
 # The whole journey with the lists: the home drive picked in the drive list, the game directory
@@ -362,7 +374,7 @@ case_journey_lists() {
     start_program "$pack" HOME="$work/home"
     wait_intro
 
-    pick_drive "~"
+    pick_drive "$home_drive"
     wait_dir1_rows 2 "after picking the home drive (its top and Games)"
     open_dir1_row 1
     wait_dir1_rows 3 "after opening Games"
@@ -415,14 +427,18 @@ journey_typed() { # GAME_DIR TEXT [NAME=VALUE...]
 # A POSIX path, with a blank in it.
 case_journey_typed_path() {
     setup_home
-    journey_typed "$work/Program Files/SubSpace" "$work/Program Files/SubSpace" HOME="$work/home"
+    journey_typed "$work/Program Files/SubSpace" "$(path_text "$work/Program Files/SubSpace")" \
+        HOME="$work/home"
 }
 
 # A drive letter of the player's Wine prefix, written as the game's own paths are.
 case_journey_drive_letter() {
     setup_home
-    mkdir -p "$work/prefix/drive_c" "$work/prefix/dosdevices"
-    ln -s ../drive_c "$work/prefix/dosdevices/c:"
+    # The least of a prefix that the Linux program reads; Wine's own is there already.
+    if [ ! -e "$work/prefix/dosdevices/c:" ]; then
+        mkdir -p "$work/prefix/drive_c" "$work/prefix/dosdevices"
+        ln -s ../drive_c "$work/prefix/dosdevices/c:"
+    fi
     journey_typed "$work/prefix/drive_c/SubSpace" 'C:\SubSpace' HOME="$work/home" \
         WINEPREFIX="$work/prefix"
 }
@@ -458,6 +474,12 @@ no_taskbar_entry() { # NAME WID
         fail "$1 has a taskbar entry: $(xprop -id "$2" _NET_WM_STATE)"
 }
 
+# linux_only COMMAND...: runs a check of the Linux program's own; the Windows program's runs
+# under Wine pass it over.
+linux_only() {
+    [[ $program == *.exe ]] || "$@"
+}
+
 window_name() { # WID PROPERTY: the window's name in that property, without xprop's quotes
     local name
     name=$(xprop -id "$1" -notype "$2" 2>/dev/null | sed -n "s/^$2 = //p")
@@ -481,6 +503,31 @@ at_place() { # NAME WID X Y W H
     [ "$g" = "$3 $4 $5 $6 viewable" ] || fail "$1 is at $g, not at $3,$4 and $5 x $6"
 }
 
+# The 32 x 32 icon of a window, pixel by pixel, as "transparent" or its colour: what the
+# desktop shows. (A Windows program without an icon of its own still shows Wine's.)
+window_icon() { # WID
+    xprop -id "$1" -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON 2>/dev/null |
+        sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n' | awk '
+            # Entries of width, height, then width x height ARGB values; the 32 x 32 one counts.
+            { v[++n] = $1 }
+            END {
+                for (i = 1; i + 1 <= n; i += 2 + v[i] * v[i + 1]) {
+                    if (v[i] != 32 || v[i + 1] != 32) continue
+                    for (p = i + 2; p < i + 2 + 1024; p++) {
+                        a = int(v[p] / 16777216)
+                        if (a < 128) print "transparent"
+                        else printf "%d,%d,%d\n", int(v[p] / 65536) % 256, int(v[p] / 256) % 256, v[p] % 256
+                    }
+                    exit
+                }
+            }'
+}
+
+image_icon() { # FILE: the same of an image file
+    convert "$1" -depth 8 rgba:- | od -An -v -tu1 -w4 | awk '
+        { if ($4 < 128) print "transparent"; else printf "%d,%d,%d\n", $1, $2, $3 }'
+}
+
 # Both windows as the window system sees them.
 case_window_traits() {
     setup_home
@@ -490,7 +537,7 @@ case_window_traits() {
     at_place frmintro "$intro" "${frmintro_place[@]}" "${frmintro_size[@]}"
     frameless frmintro "$intro"
     no_taskbar_entry frmintro "$intro"
-    named frmintro "$intro" ""
+    linux_only named frmintro "$intro" ""
     go_next
 
     local screen
@@ -500,9 +547,9 @@ case_window_traits() {
         $(((screen[1] - frmmain_size[1]) / 2)) "${frmmain_size[@]}"
     frameless frmmain "$main"
     no_taskbar_entry frmmain "$main"
-    named frmmain "$main" ""
-    xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-        fail "frmmain shows no 32 x 32 icon"
+    linux_only named frmmain "$main" ""
+    [ "$(window_icon "$main")" = "$(image_icon "$here/../../assets/quelvara.png")" ] ||
+        fail "frmmain does not show the program's 32 x 32 icon"
     screenshot frmmain
 }
 
@@ -524,7 +571,7 @@ case_minimise_restore() {
     make_game "$work/SubSpace"
     start_program "$pack" HOME="$work/home"
     wait_intro
-    type_path "$game"
+    type_path "$(path_text "$game")"
     go_next
     tick sounds 2
     tick banners 1
@@ -541,7 +588,7 @@ case_minimise_restore() {
         within "$wait_limit" minimised "$main" ||
             fail "frmmain is not minimised with a taskbar entry: $(geometry "$main");" \
                 "$(xprop -id "$main" _NET_WM_STATE)"
-        named "frmmain's taskbar entry" "$main" Quelvara
+        linux_only named "frmmain's taskbar entry" "$main" Quelvara
         case $way in
         alt+Tab) keys alt+Tab ;;
         *) $way "$main" ;;
@@ -550,7 +597,7 @@ case_minimise_restore() {
             fail "after $way frmmain is not back without a taskbar entry: $(geometry "$main");" \
                 "$(xprop -id "$main" _NET_WM_STATE)"
         [ "$(geometry "$main")" = "$place" ] || fail "frmmain came back elsewhere: $(geometry "$main")"
-        named "frmmain, restored," "$main" ""
+        linux_only named "frmmain, restored," "$main" ""
         main_painted
         for key in "${!ticked[@]}"; do
             within "$wait_limit" looks_ticked "${key%%.*}" "${key#*.}" ||
@@ -564,6 +611,39 @@ case_minimise_restore() {
         done
     done
     screenshot frmmain
+}
+
+# A group that fails in part: a directory stands at the name of one of its files. The other
+# files are installed all the same, one message tells of the failure, and the program goes on.
+case_failing_group() {
+    setup_home
+    make_pack
+    make_game "$work/SubSpace"
+    mkdir "$game/bomb2.wa2"
+    expected[bomb2.wa2]=directory
+    start_program "$pack" HOME="$work/home"
+    wait_intro
+    type_path "$(path_text "$game")"
+    go_next
+    tick sounds 0 2
+
+    click_button sounds install
+    within "$wait_limit" shown_windows_are 2 || fail "no message after an install that failed"
+    screenshot failure-message
+    keys Return
+    within "$wait_limit" shown_windows_are 1 || fail "the message did not go on Return"
+    expect_operation sounds install
+    expected[bomb2.wa2]=directory
+    check_game_dir "an install of the sounds that failed for bomb2.wa2"
+    main_painted
+
+    # The directory is no file of the game's: uninstall leaves it, and takes the rest.
+    click_button sounds uninstall
+    expect_operation sounds uninstall
+    expected[bomb2.wa2]=directory
+    check_game_dir "an uninstall of the sounds"
+    shown_windows_are 1 || fail "a message after an uninstall that did not fail"
+    alive "$program_pid" || fail "the program ended"
 }
 
 # end_by WINDOW WAY: starts the program, reaches the window and ends the program from it; no
@@ -603,7 +683,7 @@ end_by() {
     esac
     local pid=$program_pid
     wait_program_end
-    [ -z "$(xdotool search --pid "$pid" 2>/dev/null)" ] ||
+    [ -z "$(program_pid=$pid program_windows)" ] ||
         fail "windows of the program stay after $which $way"
     for wid in "${windows[@]}"; do
         ! managed "$wid" || fail "the window manager still has a window after $which $way"
@@ -625,10 +705,18 @@ case_ending() {
 # shellcheck source=experience.sh
 source "$here/experience.sh"
 
+# The Windows program runs under Wine, which brings changes of its own.
+if [[ $program == *.exe ]]; then
+    # shellcheck source=wine.sh
+    source "$here/wine.sh"
+fi
+
 case "$case" in
-journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | \
-    ending | keyboard | drive-list-place | pointer-over-next | journey-home-path | screen-reader)
+journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending | \
+    failing-group | keyboard | drive-list-place | pointer-over-next | journey-home-path | \
+    screen-reader)
     start_desktop "$case" "$5"
+    start_program_services
     "case_${case//-/_}"
     echo "ok: $case"
     ;;

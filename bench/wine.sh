@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The Windows program's benchmarks under Wine, run by bench/run.sh: start-up and peak memory
+# against the least window of its kind, the install of all 52 files against Wine's own
+# `cmd /c copy` of the same files into the same directory, and the size of the program file.
+# Each in a prefix of its own whose server runs throughout, as on a player's desktop once one
+# Windows program has started; the two sides of each figure take turns.
+#
+# Usage: wine.sh BUILD_WINDOWS STARTUP_TOOL MAKEPACK PACK SCRATCH ROWS CONTEXT
+#   BUILD_WINDOWS  the Windows tree with the program and bench/ built
+#   STARTUP_TOOL   bench/startup.cpp built for Linux; DISPLAY names an X server without a
+#                  window manager
+#   MAKEPACK       the Linux quelvara-makepack, for the pack beside the program at start-up
+#   PACK           the pack of the install benchmark (bench/files.cpp lays it out)
+#   SCRATCH        an empty directory of this run
+#   ROWS, CONTEXT  where the rows with goals, and the rows for comparison, are added
+#   QUELVARA_BENCH_RUNS       start-up runs of each program (default 20)
+#   QUELVARA_BENCH_WINE_RUNS  install runs of each way (default 10)
+set -euo pipefail
+[ $# -eq 7 ] || {
+    sed -n '8,17s/^# \{0,1\}//p' "$0" >&2
+    exit 2
+}
+# Every place as an absolute path: the start-up runs from a directory of its own.
+tree=$(realpath "$1") startup=$(realpath "$2") makepack=$(realpath "$3") pack=$(realpath "$4")
+scratch=$(realpath "$5") rows=$(realpath "$6") context=$(realpath "$7")
+runs=${QUELVARA_BENCH_RUNS:-20}
+install_runs=${QUELVARA_BENCH_WINE_RUNS:-10}
+rounds=10 # installs in one process, so that starting the process weighs less
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../scripts/wine.sh
+source "$here/../scripts/wine.sh"
+
+trap wine_server_stop EXIT
+wine_prefix_make "$scratch/prefix"
+wine_server_start
+
+windows_path() { # a directory as a Windows program names it: by way of Z:, which is /
+    printf 'Z:%s' "${1//\//\\}"
+}
+
+median() { # the median of the numbers on standard input
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+fixed() { # NUMBER DIGITS
+    awk -v n="$1" -v d="$2" 'BEGIN { printf "%.*f", d, n }'
+}
+
+echo "== Start-up under Wine"
+mkdir -p "$scratch/startup"
+cp "$tree/quelvara-addons.exe" "$tree/bench/quelvara-bench-minimal.exe" "$scratch/startup/"
+"$makepack" "$scratch/startup" >/dev/null
+(
+    cd "$scratch/startup"
+    "$startup" --runs "$runs" --rows "$scratch/startup-rows" \
+        --setting "Wine 8 with its server running, Xvfb, no window manager" \
+        --baseline-name "minimal Win32 window" \
+        --baseline "$wine_loader" ./quelvara-bench-minimal.exe -- "$wine_loader" ./quelvara-addons.exe
+)
+sed 's/^| start-up: /| Windows program, start-up: /; s/^| peak resident memory of that/| Windows program, peak resident memory of that/' \
+    "$scratch/startup-rows" >>"$rows"
+
+echo "== Install of the 52 files under Wine, against cmd /c copy"
+game=$scratch/game
+mkdir -p "$game"
+installer=$tree/bench/quelvara-bench-install.exe
+for n in 0 "$rounds"; do
+    "$wine_loader" "$installer" "$(windows_path "$pack")" "$(windows_path "$game")" "$n" \
+        "$(windows_path "$scratch/copy-$n.bat")"
+done
+
+# run WAY ROUNDS: the wall-clock microseconds of one process of that way, from an empty game
+# directory with everything on disk.
+run() {
+    find "$game" -mindepth 1 -delete
+    sync -f "$game"
+    local start=${EPOCHREALTIME/./} status=0
+    if [ "$1" = install ]; then
+        "$wine_loader" "$installer" "$(windows_path "$pack")" "$(windows_path "$game")" "$2" \
+            >"$scratch/out" 2>&1 || status=$?
+    else
+        "$wine_loader" cmd /c "$(windows_path "$scratch/copy-$2.bat")" >"$scratch/out" 2>&1 ||
+            status=$?
+    fi
+    local end=${EPOCHREALTIME/./}
+    if [ $status -ne 0 ] || { [ "$2" -gt 0 ] && [ "$(find "$game" -type f | wc -l)" -lt 49 ]; }; then
+        echo "wine.sh: $1 of $2 rounds failed: $(cat "$scratch/out")" >&2
+        exit 1
+    fi
+    echo $((end - start))
+}
+
+for way in install cmd; do
+    for n in 0 "$rounds"; do : >"$scratch/times-$way-$n"; done
+done
+for ((i = 0; i < install_runs + 2; i++)); do
+    ways=(install cmd)
+    ((i % 2 == 0)) || ways=(cmd install)
+    for way in "${ways[@]}"; do
+        for n in "$rounds" 0; do
+            t=$(run "$way" "$n")
+            ((i < 2)) || echo "$t" >>"$scratch/times-$way-$n" # two rounds to warm up
+        done
+    done
+done
+declare -A ms
+for way in install cmd; do
+    for n in 0 "$rounds"; do
+        ms[$way.$n]=$(awk '{ print $1 / 1000 }' "$scratch/times-$way-$n" | median)
+    done
+    # One install: the process's time less that of the same process doing nothing, by round.
+    ms[$way]=$(awk -v a="${ms[$way.$rounds]}" -v b="${ms[$way.0]}" -v r="$rounds" \
+        'BEGIN { print (a - b) / r }')
+done
+ratio=$(awk -v a="${ms[install]}" -v b="${ms[cmd]}" 'BEGIN { print a / b }')
+met=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.0) ? "yes" : "**no**" }')
+bytes=$(find "$pack" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.1f", s / 1e6 }')
+echo "| Windows program, install under Wine: all four groups, every option ticked, the 52 files" \
+    "($bytes MB) into an empty game directory, then $((rounds - 1)) times over them, in one" \
+    "process; per install, less the same process doing nothing (medians of $install_runs" \
+    "runs, taking turns) | install $(fixed "${ms[install]}" 2) ms |" \
+    "\`cmd /c copy\` of the same files $(fixed "${ms[cmd]}" 2) ms | $(fixed "$ratio" 2) x |" \
+    "at most 1.00 x | $met |" >>"$rows"
+
+size=$(stat -c %s "$tree/quelvara-addons.exe")
+size_ratio=$(awk -v s="$size" 'BEGIN { print s / 1048576 }')
+echo "| size of quelvara-addons.exe: static, built for size, stripped | $((size / 1024)) KiB |" \
+    "1 MiB | $(fixed "$size_ratio" 2) x | under 1.00 x |" \
+    "$(awk -v r="$size_ratio" 'BEGIN { print (r < 1.0) ? "yes" : "**no**" }') |" >>"$rows"
+
+echo "| Windows program, one process of $rounds installs, starting included | install" \
+    "$(fixed "${ms[install.$rounds]}" 1) ms | \`cmd /c\` with $((rounds * 52)) copies" \
+    "$(fixed "${ms[cmd.$rounds]}" 1) ms | $(fixed "$(awk -v a="${ms[install.$rounds]}" \
+        -v b="${ms[cmd.$rounds]}" 'BEGIN { print a / b }')" 2) x |" >>"$context"
+echo "| Windows program, starting a process that copies nothing | install program" \
+    "$(fixed "${ms[install.0]}" 1) ms | \`cmd /c\` of an empty batch file" \
+    "$(fixed "${ms[cmd.0]}" 1) ms | $(fixed "$(awk -v a="${ms[install.0]}" \
+        -v b="${ms[cmd.0]}" 'BEGIN { print a / b }')" 2) x |" >>"$context"
