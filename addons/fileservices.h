@@ -28,7 +28,7 @@ struct Problem {
 
     std::string reason; // in words a player can read: the path and the system's own words
     Cause cause = Cause::Other;
-    std::string about;     // the directory the cause is about, spelt as the system spells it
+    std::string about{};   // the directory the cause is about, spelt as the system spells it
     bool inSource = false; // a copy's trouble lies with its source, not its target
 };
 

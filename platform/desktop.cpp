@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QString>
 #include <QWidget>
 
 #if defined(QUELVARA_HAVE_XCB)
@@ -62,12 +63,16 @@ void setTaskbarEntry(QWidget& window, bool shown) {
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
     }
-    // The window's name is the stored caption, empty; only a taskbar entry needs one to show.
-    const QByteArray name =
-        shown ? QGuiApplication::applicationDisplayName().toUtf8() : QByteArray();
+    // The window's name is the stored caption, empty; only a taskbar entry needs one to show,
+    // under both the newer and the older property.
+    const QString name = shown ? QGuiApplication::applicationDisplayName() : QString();
+    const QByteArray utf8 = name.toUtf8();
+    const QByteArray latin1 = name.toLatin1();
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_NAME"),
-                        atom(connection, "UTF8_STRING"), 8, static_cast<uint32_t>(name.size()),
-                        name.constData());
+                        atom(connection, "UTF8_STRING"), 8, static_cast<uint32_t>(utf8.size()),
+                        utf8.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(latin1.size()), latin1.constData());
     xcb_flush(connection);
 #else
     (void)window;

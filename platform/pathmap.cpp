@@ -50,6 +50,9 @@ ParsedPath parsePath(std::string_view text) {
         i = 2;
     } else if (!text.empty() && separator(text[0])) {
         path.kind = PathText::Kind::Absolute;
+    } else if (!text.empty() && text[0] == '~' && (text.size() == 1 || separator(text[1]))) {
+        path.kind = PathText::Kind::Home;
+        i = 1;
     }
     while (i < text.size()) {
         while (i < text.size() && separator(text[i]))

@@ -10,8 +10,11 @@
 //   "<prefix>/dosdevices/x:" as Wine does; "C:x" counts as "C:\x" (no per-drive current
 //   directory here). A letter without such a link is an error naming the letter.
 // - A text starting with a separator starts at the top of the file system (on Windows, the top
-//   of the current drive). Any other text is relative to the working directory, the path
-//   field's prompt "Your Subspace Path . ." included, which then simply names no directory.
+//   of the current drive). On POSIX systems a text that is "~", or starts with "~" and a
+//   separator, starts in the home directory, as the drive list's "~ (home)" does; "~x" is a
+//   name like any other, and so is "~" where no home directory is known. Any other text is relative
+//   to the working directory, the path field's prompt "Your Subspace Path . ." included, which then
+//   simply names no directory.
 // - In a text with a drive letter, "." and ".." go by the names alone, as under Windows, and
 //   ".." at the drive's top stays there: "C:\..\Games" is "C:\Games". In any other text they
 //   are handed to the system as they stand, so ".." leaves the real directory reached so far.
@@ -36,6 +39,7 @@ std::string winePrefix();
 struct MappingContext {
     std::string workingDirectory; // native absolute path; relative texts start here
     std::string winePrefix;       // drive letters map through its "dosdevices"; empty: none do
+    std::string homeDirectory{};  // native absolute path where "~" leads; empty: nowhere
 };
 
 // The running program's context: its working directory and winePrefix().
@@ -43,7 +47,7 @@ MappingContext currentMappingContext();
 
 // A path text taken apart, before anything is looked up.
 struct PathText {
-    enum class Kind { Absolute, Drive, Relative };
+    enum class Kind { Absolute, Drive, Relative, Home };
     Kind kind = Kind::Relative;
     char drive = 0;                      // the letter in lower case, for Kind::Drive
     std::vector<std::string> components; // the names in order; "." and ".." kept

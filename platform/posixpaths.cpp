@@ -48,22 +48,28 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+// $HOME, else the user's entry in the password database; empty when neither tells.
+std::string homeDirectory() {
+    std::string home = environment("HOME");
+    if (home.empty())
+        if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
+            home = user->pw_dir;
+    return home;
+}
+
 } // namespace
 
 std::string winePrefix() {
     if (std::string prefix = environment("WINEPREFIX"); !prefix.empty())
         return prefix;
-    std::string home = environment("HOME");
-    if (home.empty())
-        if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
-            home = user->pw_dir;
+    const std::string home = homeDirectory();
     if (home.empty())
         return {};
     return home == "/" ? "/.wine" : home + "/.wine";
 }
 
 MappingContext currentMappingContext() {
-    return {workingDirectory(), winePrefix()};
+    return {workingDirectory(), winePrefix(), homeDirectory()};
 }
 
 namespace {
@@ -150,6 +156,11 @@ Start startOf(const PathText& path, const MappingContext& context) {
         return {"/", std::nullopt};
     case PathText::Kind::Relative:
         return {context.workingDirectory.empty() ? "." : context.workingDirectory, std::nullopt};
+    case PathText::Kind::Home:
+        if (context.homeDirectory.empty()) // then "~" is the name of a directory here
+            return {(context.workingDirectory.empty() ? "." : context.workingDirectory) + "/~",
+                    std::nullopt};
+        return {context.homeDirectory, std::nullopt};
     case PathText::Kind::Drive:
         break;
     }

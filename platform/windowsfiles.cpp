@@ -42,14 +42,23 @@ std::string text(const FullPath& full, std::size_t length = std::wstring::npos) 
     return utf8(std::wstring_view(full.path).substr(0, length));
 }
 
+// The directory that holds `full`'s last name, as a text; the top keeps its backslash.
+std::string directoryOf(const FullPath& full) {
+    const std::size_t slash = full.path.rfind(L'\\');
+    return text(full, slash == std::wstring::npos || slash < full.top ? full.top : slash);
+}
+
 // Why the system could not find `full`: the first directory on the way that is missing or no
 // directory, or else the file itself.
-std::string notFound(const FullPath& full, DWORD code) {
+addons::Problem notFound(const FullPath& full, DWORD code) {
+    using addons::Cause;
     if (GetFileAttributesW(forSystem(full.path.substr(0, full.top)).c_str()) ==
         INVALID_FILE_ATTRIBUTES) {
         const DWORD topCode = GetLastError();
-        return systemError(text(full, full.top),
-                           topCode == ERROR_FILE_NOT_FOUND ? DWORD{ERROR_PATH_NOT_FOUND} : topCode);
+        return {systemError(text(full, full.top), topCode == ERROR_FILE_NOT_FOUND
+                                                      ? DWORD{ERROR_PATH_NOT_FOUND}
+                                                      : topCode),
+                Cause::MissingDirectory, text(full, full.top)};
     }
     for (std::size_t end = full.path.find(L'\\', full.top); end != std::wstring::npos;
          end = full.path.find(L'\\', end + 1)) {
@@ -57,22 +66,43 @@ std::string notFound(const FullPath& full, DWORD code) {
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD wayCode = GetLastError();
             const bool missing = wayCode == ERROR_FILE_NOT_FOUND || wayCode == ERROR_PATH_NOT_FOUND;
-            return systemError(text(full, end), missing ? DWORD{ERROR_PATH_NOT_FOUND} : wayCode);
+            return {systemError(text(full, end), missing ? DWORD{ERROR_PATH_NOT_FOUND} : wayCode),
+                    missing ? Cause::MissingDirectory : Cause::Other, text(full, end)};
         }
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return systemError(text(full, end), ERROR_DIRECTORY);
+            return {systemError(text(full, end), ERROR_DIRECTORY), Cause::MissingDirectory,
+                    text(full, end)};
     }
-    return systemError(text(full),
-                       code == ERROR_PATH_NOT_FOUND ? DWORD{ERROR_FILE_NOT_FOUND} : code);
+    return {
+        systemError(text(full), code == ERROR_PATH_NOT_FOUND ? DWORD{ERROR_FILE_NOT_FOUND} : code),
+        Cause::MissingFile, directoryOf(full)};
 }
 
 bool notThere(DWORD code) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_DIRECTORY;
 }
 
-// The reason for a failed call on `full`, the missing part named where something was missing.
-std::string refused(const FullPath& full, DWORD code) {
-    return notThere(code) ? notFound(full, code) : systemError(text(full), code);
+// The reason for a failed call on `full`, the missing part named where something was missing,
+// with the kind of trouble the player's message groups failures by.
+addons::Problem refused(const FullPath& full, DWORD code) {
+    if (notThere(code))
+        return notFound(full, code);
+    addons::Cause cause = addons::Cause::Other;
+    if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL)
+        cause = addons::Cause::NoSpace;
+    else if (code == ERROR_WRITE_PROTECT)
+        cause = addons::Cause::ReadOnlyDirectory;
+    return {systemError(text(full), code), cause, directoryOf(full)};
+}
+
+addons::Problem readOnly(const FullPath& full) {
+    return {text(full) + ": the file is read-only", addons::Cause::ReadOnlyFile, directoryOf(full)};
+}
+
+// A copy's trouble that lies with the pack file.
+addons::Problem inSource(addons::Problem problem) {
+    problem.inSource = true;
+    return problem;
 }
 
 // A name of its own for the new file beside the target, so that a leftover of an earlier run
@@ -107,22 +137,22 @@ std::size_t SystemFileServices::directoryScans() const {
 addons::Error SystemFileServices::copyFile(const std::string& source, const std::string& target) {
     const FullPath from = windows::fullPath(source, state_->context.workingDirectory);
     if (from.error)
-        return from.error;
+        return inSource(*from.error);
     const FullPath to = windows::fullPath(target, state_->context.workingDirectory);
     if (to.error)
         return to.error;
 
     const DWORD sourceAttributes = GetFileAttributesW(forSystem(from.path).c_str());
     if (sourceAttributes == INVALID_FILE_ATTRIBUTES)
-        return refused(from, GetLastError());
+        return inSource(refused(from, GetLastError()));
     if (sourceAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return text(from) + ": is a directory";
+        return inSource(text(from) + ": is a directory");
     Handle in(CreateFileW(forSystem(from.path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.valid())
-        return refused(from, GetLastError());
+        return inSource(refused(from, GetLastError()));
     if (GetFileType(in.get()) != FILE_TYPE_DISK)
-        return text(from) + ": not an ordinary file";
+        return inSource(text(from) + ": not an ordinary file");
 
     // A replaced game file keeps its hidden and system attributes; nothing else of the old
     // file's or the pack file's attributes comes along.
@@ -135,7 +165,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         if (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return text(to) + ": is a directory";
         if (targetAttributes & FILE_ATTRIBUTE_READONLY)
-            return text(to) + ": the file is read-only";
+            return readOnly(to);
         kept = targetAttributes & hiddenOrSystem;
     }
 
@@ -161,7 +191,9 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         if (out.valid())
             out.close();
         DeleteFileW(forSystem(temporary).c_str());
-        return refused(which, code);
+        addons::Problem problem = refused(which, code);
+        problem.inSource = &which == &from;
+        return problem;
     };
 
     std::vector<char> buffer(256 * 1024);
@@ -217,7 +249,7 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return text(where) + ": is a directory";
     if (attributes & FILE_ATTRIBUTE_READONLY)
-        return text(where) + ": the file is read-only";
+        return readOnly(where);
     if (!DeleteFileW(forSystem(where.path).c_str()))
         return refused(where, GetLastError());
     return std::nullopt;

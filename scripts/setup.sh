@@ -24,6 +24,7 @@ for profile in "$@"; do
     test)
         packages+=("${build[@]}" "${display[@]}" "${windows[@]}"
             fonts-dejavu-core xdotool wmctrl x11-utils imagemagick
+            python3-xlib dbus-daemon at-spi2-core python3-pyatspi
             libturbojpeg0-dev clang libclang-rt-dev doctest-dev
             clang-format clang-tidy shellcheck
             fuse3 exfat-fuse exfatprogs ntfs-3g fusefat dosfstools)

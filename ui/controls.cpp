@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace quelvara::ui {
@@ -97,7 +98,8 @@ void apply(QWidget* widget, const forms::Form& form, const forms::Control& contr
         if (auto* field = qobject_cast<QLineEdit*>(widget)) {
             field->setText(caption);
             field->setFrame(control.border == forms::Border::Sunken3D);
-            field->setMaxLength(32767 * 32767); // no limit of its own
+            // No limit of its own: the largest the field can be told.
+            field->setMaxLength(std::numeric_limits<int>::max());
         }
         break;
     case Kind::Label:

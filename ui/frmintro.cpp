@@ -40,6 +40,7 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
     // Focus moves in the stored tab order; the window opens with it on the background picture.
     orderFocus(this, form);
     setFocusProxy(Picture1);
+    describeForScreenReaders();
 
     connect(Drive1, &DriveListBox::driveChanged, this, &frmintro::driveChanged);
     connect(Dir1, &DirListBox::pathChanged, this, &frmintro::directoryChanged);
@@ -48,6 +49,8 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
     connect(Picture1, &PictureBox::pointerMoved, this, &frmintro::showPlainNext);
     connect(Dir1, &DirListBox::pointerMoved, this, &frmintro::showPlainNext);
     connect(Label1, &PointerLabel::pointerMoved, this, &frmintro::showPlainNext);
+    // The keyboard reaches Next as the pointer does: arriving on the plain image lights it.
+    connect(picnextoff, &PictureBox::focusEntered, this, &frmintro::focusLitNext);
     connect(picnexton, &PictureBox::clicked, this, &frmintro::nextRequested);
     connect(Picture2, &PictureBox::clicked, this, &frmintro::endRequested);
 }
@@ -63,15 +66,47 @@ void frmintro::driveChanged() {
         return;
     Drive1->setCurrentDrive(previous);
     Dir1->setDrive(Drive1->drive());
-    QMessageBox::warning(this, QStringLiteral("Quelvara add-ons"),
-                         QStringLiteral("The drive %1 cannot be opened.")
-                             .arg(QString::fromStdString(Drive1->driveAt(chosen).label)));
+    warn(QStringLiteral("The drive %1 cannot be opened.")
+             .arg(QString::fromStdString(Drive1->driveAt(chosen).label)));
 }
 
 // The list stays where it was; the player learns why the entry did not open.
 void frmintro::directoryRefused(const QString& reason) {
-    QMessageBox::warning(this, QStringLiteral("Quelvara add-ons"),
-                         QStringLiteral("The directory cannot be opened: %1").arg(reason));
+    warn(QStringLiteral("The directory cannot be opened: %1").arg(reason));
+}
+
+// The message is titled for this window (the window system adds the program's name), and the
+// keyboard comes back here when it closes: not every window manager gives it back to a window
+// without a taskbar entry.
+void frmintro::warn(const QString& message) {
+    QMessageBox::warning(this, QStringLiteral("Game directory"), message);
+    activateWindow();
+}
+
+void frmintro::focusLitNext() {
+    showLitNext();
+    picnexton->setFocus(Qt::TabFocusReason);
+}
+
+void frmintro::describeForScreenReaders() {
+    setAccessibleName(QStringLiteral("Quelvara add-ons: game directory"));
+    Picture1->setAccessibleName(QStringLiteral("Background picture"));
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    Drive1->setAccessibleDescription(QStringLiteral("The drive the directory list shows"));
+    Dir1->setAccessibleName(QStringLiteral("Directory"));
+    Dir1->setAccessibleDescription(
+        QStringLiteral("Enter or a double-click opens the highlighted directory and makes it "
+                       "the game directory"));
+    picnextoff->setAccessibleName(QStringLiteral("Next"));
+    picnexton->setImageButton(true);
+    picnexton->setAccessibleName(QStringLiteral("Next"));
+    picnexton->setAccessibleDescription(
+        QStringLiteral("Goes on to the add-ons, with the game directory in the path field"));
+    Picture2->setImageButton(true);
+    Picture2->setAccessibleName(QStringLiteral("Close"));
+    Picture2->setAccessibleDescription(QStringLiteral("Ends the program"));
+    txtpath->setAccessibleName(QStringLiteral("Game directory"));
+    Label1->setBuddy(txtpath);
 }
 
 void frmintro::directoryChanged() {

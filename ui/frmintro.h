@@ -45,6 +45,9 @@ private:
     void directoryRefused(const QString& reason);
     void showPlainNext();
     void showLitNext();
+    void focusLitNext();
+    void warn(const QString& message);
+    void describeForScreenReaders();
 };
 
 } // namespace quelvara::ui

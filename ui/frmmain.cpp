@@ -2,20 +2,13 @@
 
 #include "forms/frmmain.h"
 #include "ui/controls.h"
+#include "ui/failuredialog.h"
 #include "ui/picturebox.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStringList>
-#include <QStyle>
-#include <QTextDocument>
 
-#include <algorithm>
 #include <utility>
 
 namespace quelvara::ui {
@@ -24,9 +17,10 @@ namespace {
 
 using addons::GroupId;
 
-// The members that hold each group's controls.
+// The members that hold each group's controls, and the group as a screen reader says it.
 struct GroupMembers {
     GroupId id;
+    std::string_view spoken;
     QGroupBox* frmmain::*frame;
     std::vector<QCheckBox*> frmmain::*boxes;
     QPushButton* frmmain::*install;
@@ -34,14 +28,14 @@ struct GroupMembers {
 };
 
 constexpr GroupMembers groups[] = {
-    {GroupId::SquadAddons, &frmmain::Frame1, &frmmain::Check1, &frmmain::cmdinstall,
-     &frmmain::Command1},
-    {GroupId::SquadBanners, &frmmain::Frame2, &frmmain::Check2, &frmmain::cmdinstallbanner,
-     &frmmain::cmduninstallbanner},
-    {GroupId::ThemedGraphics, &frmmain::Frame3, &frmmain::Check3, &frmmain::Command2,
-     &frmmain::Command3},
-    {GroupId::ThemedSounds, &frmmain::Frame4, &frmmain::Check4, &frmmain::Command5,
-     &frmmain::Command4},
+    {GroupId::SquadAddons, "QuELvarA add-ons", &frmmain::Frame1, &frmmain::Check1,
+     &frmmain::cmdinstall, &frmmain::Command1},
+    {GroupId::SquadBanners, "QuELvarA banners", &frmmain::Frame2, &frmmain::Check2,
+     &frmmain::cmdinstallbanner, &frmmain::cmduninstallbanner},
+    {GroupId::ThemedGraphics, "Star Wars graphics", &frmmain::Frame3, &frmmain::Check3,
+     &frmmain::Command2, &frmmain::Command3},
+    {GroupId::ThemedSounds, "Star Wars sounds", &frmmain::Frame4, &frmmain::Check4,
+     &frmmain::Command5, &frmmain::Command4},
 };
 
 constexpr std::pair<PictureBox * frmmain::*, std::string_view> pictures[] = {
@@ -62,11 +56,6 @@ addons::Tick tickOf(const QCheckBox& box) {
     }
     return addons::Tick::Unticked;
 }
-
-// The failure list in the message: this many average characters wide, and as many lines high
-// as there are failures up to this many; the rest scrolls.
-constexpr int listColumns = 90;
-constexpr qsizetype listRows = 10;
 
 } // namespace
 
@@ -121,6 +110,7 @@ frmmain::frmmain(addons::Locations where, addons::FileServices& files, QWidget* 
     }
 
     orderFocus(this, form);
+    describeForScreenReaders();
 
     connect(Picture3, &PictureBox::clicked, this, &frmmain::minimiseRequested);
     connect(Picture2, &PictureBox::clicked, this, &frmmain::endRequested);
@@ -138,50 +128,43 @@ void frmmain::run(Operation operation, const addons::AddonGroup& group,
     report(operation, failures);
 }
 
-// Success says nothing; whatever failed reaches the player in one message, one line a file.
+// Success says nothing; whatever failed reaches the player in one message, by cause.
 void frmmain::report(Operation operation, const addons::Failures& failures) {
     if (failures.empty())
         return;
+    FailureDialog message(addons::report(operation, failures), this);
+    message.exec();
+}
 
-    QStringList lines;
-    for (const addons::Failure& failure : failures)
-        lines << QString::fromStdString(addons::describe(failure));
+// What a screen reader says of the controls whose captions do not tell: the check boxes' own
+// captions do, and stay their names.
+void frmmain::describeForScreenReaders() {
+    setAccessibleName(QStringLiteral("Quelvara add-ons"));
+    Picture1->setAccessibleName(QStringLiteral("Background picture"));
+    Picture2->setImageButton(true);
+    Picture2->setAccessibleName(QStringLiteral("Close"));
+    Picture2->setAccessibleDescription(QStringLiteral("Ends the program"));
+    Picture3->setImageButton(true);
+    Picture3->setAccessibleName(QStringLiteral("Minimise"));
+    Picture3->setAccessibleDescription(QStringLiteral("Minimises the window"));
 
-    const QString summary = operation == Operation::Install
-                                ? QStringLiteral("%1 of the files could not be installed:")
-                                : QStringLiteral("%1 of the files could not be uninstalled:");
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quelvara add-ons"),
-                    summary.arg(lines.size()), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
+    const std::pair<PictureBox*, std::size_t> previews[] = {
+        {Picture4, 0}, {Picture5, 1}, {Picture6, 2}, {Picture7, 3}};
+    const addons::AddonGroup& banners = addons::group(GroupId::SquadBanners);
+    for (const auto& [preview, option] : previews)
+        preview->setAccessibleName(QStringLiteral("Preview of ") +
+                                   text(banners.options[option].caption));
 
-    // Path texts are long and a whole group can fail (its pack folder missing): the lines go
-    // unwrapped into a list that scrolls, where the player can also select and copy them.
-    auto* list = new QPlainTextEdit(lines.join(QLatin1Char('\n')), &box);
-    list->setObjectName(QStringLiteral("failures"));
-    list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list->setFocusPolicy(Qt::ClickFocus); // the keyboard stays on OK
-    // On a small screen, or a large scale factor, the list shrinks to leave the box on it.
-    const QFontMetrics metrics(list->font());
-    const QSize room = screen()->availableGeometry().size();
-    const int margins =
-        2 * list->frameWidth() + 2 * static_cast<int>(list->document()->documentMargin());
-    const int rows = static_cast<int>(
-        std::min({lines.size(), listRows,
-                  qsizetype{std::max(1, room.height() / 3 / metrics.lineSpacing())}}));
-    list->setMinimumWidth(
-        std::min(metrics.averageCharWidth() * listColumns + margins, room.width() / 2));
-    list->setFixedHeight(metrics.lineSpacing() * rows + margins + metrics.descent() +
-                         list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
-    // The list takes the place of the box's informative text, beside the icon, under the
-    // summary.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        grid->addWidget(list, 1, grid->columnCount() - 1);
-    } else {
-        delete list;
-        box.setDetailedText(lines.join(QLatin1Char('\n')));
+    for (const GroupMembers& members : groups) {
+        const QString group = text(members.spoken);
+        (this->*members.frame)->setAccessibleName(group);
+        QPushButton* install = this->*members.install;
+        install->setAccessibleName(QStringLiteral("Install"));
+        install->setAccessibleDescription(QStringLiteral("Installs the ticked ") + group);
+        QPushButton* uninstall = this->*members.uninstall;
+        uninstall->setAccessibleName(QStringLiteral("UnInstall"));
+        uninstall->setAccessibleDescription(QStringLiteral("Uninstalls the ticked ") + group);
     }
-    box.exec();
 }
 
 } // namespace quelvara::ui

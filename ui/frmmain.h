@@ -5,6 +5,7 @@
 #include "addons/catalogue.h"
 #include "addons/fileservices.h"
 #include "addons/operations.h"
+#include "addons/report.h"
 #include "ui/panelwindow.h"
 
 #include <vector>
@@ -61,11 +62,12 @@ signals:
     void minimiseRequested();
 
 private:
-    enum class Operation { Install, Uninstall };
+    using Operation = addons::Operation;
 
     void run(Operation operation, const addons::AddonGroup& group,
              const std::vector<QCheckBox*>& boxes);
     void report(Operation operation, const addons::Failures& failures);
+    void describeForScreenReaders();
 
     addons::Locations where_;
     addons::FileServices& files_;

@@ -1,7 +1,8 @@
 #pragma once
 // The look both windows share where the desktop's own style would draw it otherwise: a focus
-// mark that shows on black and on the images, and frames whose caption sits on the frame line
-// at its top left, the line drawn as the standard etched frame.
+// mark that shows on black and on the images, frames whose caption sits on the frame line at
+// its top left, the line drawn as the standard etched frame, and a drive list that opens its
+// list under itself.
 
 #include <QColor>
 #include <QProxyStyle>
@@ -29,6 +30,9 @@ public:
                             QPainter* painter, const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 };
 
 } // namespace quelvara::ui

@@ -4,6 +4,8 @@
 #include "ui/controls.h"
 #include "ui/panelstyle.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -24,8 +26,22 @@ void substituteFonts() {
 
 namespace quelvara::ui {
 
+namespace {
+
+// A screen reader knows each panel as a window, not as a filler of some other window.
+QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
+    if (className != QLatin1String(PanelWindow::staticMetaObject.className()))
+        return nullptr;
+    auto* window = qobject_cast<PanelWindow*>(object);
+    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+} // namespace
+
 PanelWindow::PanelWindow(const forms::Window& stored, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    static const bool known = (QAccessible::installFactory(&accessibleFor), true);
+    (void)known;
     PanelStyle::install();
     substituteFonts();
     // Every caption uses the dialog face at its usual size unless a control says otherwise.

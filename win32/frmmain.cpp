@@ -9,8 +9,6 @@ namespace quelvara::win32 {
 
 namespace {
 
-constexpr wchar_t messageTitle[] = L"Quelvara add-ons";
-
 addons::Tick tickOf(HWND box) {
     switch (SendMessageW(box, BM_GETCHECK, 0, 0)) {
     case BST_CHECKED:
@@ -75,19 +73,14 @@ void frmmain::run(Operation operation, const addons::AddonGroup& group,
                           : addons::uninstall(group, ticks, where_, files_));
 }
 
-// Success says nothing; whatever failed reaches the player in one message, one line a file.
+// Success says nothing; whatever failed reaches the player in one message, each cause once,
+// first, with the files it cost under it, as the Linux program shows it.
 void frmmain::report(Operation operation, const addons::Failures& failures) const {
     if (failures.empty())
         return;
-    std::string text =
-        std::to_string(failures.size()) + (operation == Operation::Install
-                                               ? " of the files could not be installed:\n"
-                                               : " of the files could not be uninstalled:\n");
-    for (const addons::Failure& failure : failures) {
-        text += '\n';
-        text += addons::describe(failure);
-    }
-    MessageBoxW(window(), wide(text).c_str(), messageTitle, MB_OK | MB_ICONWARNING);
+    const addons::Report report = addons::report(operation, failures);
+    MessageBoxW(window(), wide(addons::plainText(report)).c_str(), wide(report.title).c_str(),
+                MB_OK | MB_ICONWARNING);
 }
 
 } // namespace quelvara::win32

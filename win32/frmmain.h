@@ -5,6 +5,7 @@
 #include "addons/catalogue.h"
 #include "addons/fileservices.h"
 #include "addons/operations.h"
+#include "addons/report.h"
 #include "win32/panel.h"
 
 #include <functional>
@@ -52,7 +53,7 @@ public:
     std::function<void()> endRequested;
 
 private:
-    enum class Operation { Install, Uninstall };
+    using Operation = addons::Operation;
 
     std::vector<HWND> boxes(const addons::AddonGroup& group) const;
     void run(Operation operation, const addons::AddonGroup& group, const std::vector<HWND>& boxes);

@@ -13,6 +13,7 @@ work=""
 xvfb_pid=""
 wm_pid=""
 program_pid=""
+bus_pid=""
 artifacts=""
 case_name=""
 
@@ -33,12 +34,15 @@ fail() {
 # end-to-end test that is skipped checks nothing.
 require_tools() {
     local missing=() tool
-    for tool in Xvfb openbox xdotool wmctrl xprop xwininfo import convert; do
+    for tool in Xvfb openbox xdotool wmctrl xprop xwininfo import convert dbus-daemon; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
+    /usr/bin/python3 -c 'import Xlib.ext.xfixes, pyatspi' >/dev/null 2>&1 ||
+        missing+=("python3-xlib or python3-pyatspi")
     [ ${#missing[@]} -eq 0 ] ||
         fail "missing ${missing[*]}: the end-to-end tests need Xvfb, openbox, xdotool, wmctrl," \
-            "x11-utils and imagemagick (scripts/setup.sh installs them)"
+            "x11-utils, imagemagick, dbus-daemon, at-spi2-core, python3-xlib and" \
+            "python3-pyatspi (scripts/setup.sh installs them)"
 }
 
 now_us() {
@@ -79,7 +83,7 @@ stop() { # PID...: ends processes this run started, and reaps them
 tidy_up() {
     stop "$program_pid"
     stop_program_services
-    stop "$wm_pid" "$xvfb_pid"
+    stop "$wm_pid" "$bus_pid" "$xvfb_pid"
     [ -z "$work" ] || rm -rf "$work"
 }
 
@@ -118,6 +122,21 @@ start_desktop() {
 # shellcheck disable=SC2034 # read by run.sh
 program_file=quelvara-addons
 program_command=(./quelvara-addons)
+
+# start_session_bus: a D-Bus session bus of this run's own, where the accessibility bus starts
+# on demand; its address goes into $session_bus.
+# shellcheck disable=SC2034 # read by the cases
+session_bus=""
+start_session_bus() {
+    local fd
+    exec {fd}>"$work/bus"
+    dbus-daemon --session --nofork --print-address="$fd" >"$work/bus.log" 2>&1 &
+    bus_pid=$!
+    exec {fd}>&-
+    within "$wait_limit" grep -q '^unix:' "$work/bus" || fail "dbus-daemon did not start"
+    # shellcheck disable=SC2034
+    session_bus=$(head -n 1 "$work/bus")
+}
 
 # start_program PACK_DIR [NAME=VALUE...]: starts the program from its pack directory, as a
 # player starts it from there, with nothing in its environment but what a desktop sets (and

@@ -4,7 +4,8 @@
 #
 # Usage: run.sh CASE PROGRAM MAKEPACK FORMSDUMP ARTIFACT_DIR
 #   CASE       journey-lists | journey-typed-path | journey-drive-letter | window-traits |
-#              minimise-restore | ending | failing-group
+#              minimise-restore | ending | failing-group | keyboard | drive-list-place |
+#              pointer-over-next | journey-home-path | screen-reader
 #   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine
 #   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
 #   FORMSDUMP  the built quelvara-formsdump, which prints where the controls lie
@@ -12,7 +13,7 @@
 set -euo pipefail
 
 [ $# -eq 5 ] || {
-    sed -n '2,11s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,12s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 case=$1 program=$2 makepack=$3 formsdump=$4
@@ -473,6 +474,29 @@ no_taskbar_entry() { # NAME WID
         fail "$1 has a taskbar entry: $(xprop -id "$2" _NET_WM_STATE)"
 }
 
+# linux_only COMMAND...: runs a check of the Linux program's own; the Windows program's runs
+# under Wine pass it over.
+linux_only() {
+    [[ $program == *.exe ]] || "$@"
+}
+
+window_name() { # WID PROPERTY: the window's name in that property, without xprop's quotes
+    local name
+    name=$(xprop -id "$1" -notype "$2" 2>/dev/null | sed -n "s/^$2 = //p")
+    name=${name#\"}
+    echo "${name%\"}"
+}
+
+# named NAME WID TEXT: the window's name is TEXT, as EWMH and as ICCCM window managers read it.
+named_as() {
+    [ "$(window_name "$1" _NET_WM_NAME)" = "$2" ] && [ "$(window_name "$1" WM_NAME)" = "$2" ]
+}
+named() {
+    within "$wait_limit" named_as "$2" "$3" ||
+        fail "$1 has the name '$(window_name "$2" _NET_WM_NAME)'" \
+            "('$(window_name "$2" WM_NAME)'), not '$3'"
+}
+
 at_place() { # NAME WID X Y W H
     local g
     g=$(geometry "$2")
@@ -513,6 +537,7 @@ case_window_traits() {
     at_place frmintro "$intro" "${frmintro_place[@]}" "${frmintro_size[@]}"
     frameless frmintro "$intro"
     no_taskbar_entry frmintro "$intro"
+    linux_only named frmintro "$intro" ""
     go_next
 
     local screen
@@ -522,6 +547,7 @@ case_window_traits() {
         $(((screen[1] - frmmain_size[1]) / 2)) "${frmmain_size[@]}"
     frameless frmmain "$main"
     no_taskbar_entry frmmain "$main"
+    linux_only named frmmain "$main" ""
     [ "$(window_icon "$main")" = "$(image_icon "$here/../../assets/quelvara.png")" ] ||
         fail "frmmain does not show the program's 32 x 32 icon"
     screenshot frmmain
@@ -562,6 +588,7 @@ case_minimise_restore() {
         within "$wait_limit" minimised "$main" ||
             fail "frmmain is not minimised with a taskbar entry: $(geometry "$main");" \
                 "$(xprop -id "$main" _NET_WM_STATE)"
+        linux_only named "frmmain's taskbar entry" "$main" Quelvara
         case $way in
         alt+Tab) keys alt+Tab ;;
         *) $way "$main" ;;
@@ -570,6 +597,7 @@ case_minimise_restore() {
             fail "after $way frmmain is not back without a taskbar entry: $(geometry "$main");" \
                 "$(xprop -id "$main" _NET_WM_STATE)"
         [ "$(geometry "$main")" = "$place" ] || fail "frmmain came back elsewhere: $(geometry "$main")"
+        linux_only named "frmmain, restored," "$main" ""
         main_painted
         for key in "${!ticked[@]}"; do
             within "$wait_limit" looks_ticked "${key%%.*}" "${key#*.}" ||
@@ -645,7 +673,11 @@ end_by() {
         ;;
     wm-close) wmctrl -i -c "$wid" ;;
     alt+F4)
-        click "$x" "$y" # the window takes the focus; the background does nothing
+        # The window has the keyboard as soon as it shows: no click first.
+        keys alt+F4
+        ;;
+    click-alt+F4)
+        click "$x" "$y" # the background does nothing
         keys alt+F4
         ;;
     esac
@@ -662,13 +694,18 @@ end_by() {
 case_ending() {
     setup_home
     make_pack
-    local which way
+    local which way ways=(close-image wm-close click-alt+F4)
+    # The Linux program's windows have the keyboard as soon as they show.
+    [[ $program == *.exe ]] || ways+=(alt+F4)
     for which in frmintro frmmain; do
-        for way in close-image wm-close alt+F4; do
+        for way in "${ways[@]}"; do
             end_by "$which" "$way"
         done
     done
 }
+
+# shellcheck source=experience.sh
+source "$here/experience.sh"
 
 # The Windows program runs under Wine, which brings changes of its own.
 if [[ $program == *.exe ]]; then
@@ -678,7 +715,8 @@ fi
 
 case "$case" in
 journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending | \
-    failing-group)
+    failing-group | keyboard | drive-list-place | pointer-over-next | journey-home-path | \
+    screen-reader)
     start_desktop "$case" "$5"
     start_program_services
     "case_${case//-/_}"

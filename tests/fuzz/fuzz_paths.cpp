@@ -184,6 +184,8 @@ void checkParse(const std::string& text) {
     std::string again;
     if (path.kind == platform::PathText::Kind::Drive)
         again = std::string(1, path.drive) + ":";
+    if (path.kind == platform::PathText::Kind::Home)
+        again = "~";
     for (std::size_t i = 0; i < path.components.size(); ++i)
         again += (i > 0 || path.kind != platform::PathText::Kind::Relative ? "\\" : "") +
                  path.components[i];

@@ -145,6 +145,36 @@ TEST_CASE("texts that cannot be mapped") {
         }
 }
 
+// A leading "~" is the home directory, as the drive list's "~ (home)" is; where no home is
+// known it is a directory of that name, as any other name.
+TEST_CASE("a leading ~ starts in the home directory") {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool withHome;
+        Outcome outcome;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"home, names regardless of case", "~/games\\subspace\\DISP.bm2", true, Outcome::Found,
+         "prefix/drive_c/Games/SubSpace/disp.bm2"},
+        {"home alone", "~", true, Outcome::Directory, "prefix/drive_c"},
+        {"tilde starting a name is a name", "~Games", true, Outcome::Absent, "~Games"},
+        {"no home known", "~\\Games", false, Outcome::MissingDirectory, "~"},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Disk disk;
+            MappingContext context = disk.context();
+            if (c.withHome)
+                context.homeDirectory = disk.at("prefix/drive_c");
+            NameFinder finder;
+            const Resolution r = resolve(c.text, context, finder);
+            CHECK(r.outcome == c.outcome);
+            CHECK(canonical(r.native) == canonical(disk.at(c.expected)));
+        }
+}
+
 // A relative text climbs out of the working directory as the system would.
 TEST_CASE("a relative text above the working directory") {
     const Disk disk;

@@ -11,6 +11,7 @@
 #include <doctest/doctest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace quelvara::platform;
@@ -248,6 +249,45 @@ TEST_CASE("refused copies") {
                 CHECK(listed(tree.names("game")) == listed(before));
                 if (c.setup != "held target")
                     CHECK(tree.read("game\\disp.bm2") == "old");
+            }
+}
+
+// The player's message groups failures by their kind and names the directory each is about,
+// so the kind must come with the failure, never from its words.
+TEST_CASE("the kind of trouble a refused copy met") {
+    struct Case {
+        const char* name;
+        const char* setup;
+        std::string source;
+        std::string target;
+        quelvara::addons::Cause cause;
+        std::string about;
+        bool inSource;
+    };
+    const std::string disp = "{root}\\pack\\queladdon\\Disp.bm2";
+    const Case cases[] = {
+        {"missing pack file", "", "{root}\\pack\\queladdon\\Nope.bm2", "{root}\\game\\disp.bm2",
+         quelvara::addons::Cause::MissingFile, "{root}\\pack\\queladdon", true},
+        {"missing pack folder", "", "{root}\\pack\\nofolder\\Disp.bm2", "{root}\\game\\disp.bm2",
+         quelvara::addons::Cause::MissingDirectory, "{root}\\pack\\nofolder", true},
+        {"missing game directory", "", disp, "{root}\\nogame\\disp.bm2",
+         quelvara::addons::Cause::MissingDirectory, "{root}\\nogame", false},
+        {"game file read-only", "read-only", disp, "{root}\\game\\DISP.bm2",
+         quelvara::addons::Cause::ReadOnlyFile, "{root}\\game", false},
+    };
+    for (const std::string& top : testTops())
+        for (const Case& c : cases)
+            SUBCASE((top + ", " + c.name).c_str()) {
+                Install tree(top);
+                if (std::string_view(c.setup) == "read-only")
+                    tree.setAttributes("game\\disp.bm2", FILE_ATTRIBUTE_READONLY);
+                SystemFileServices files = tree.services();
+                const quelvara::addons::Error error =
+                    files.copyFile(withRoot(c.source, tree), withRoot(c.target, tree));
+                REQUIRE(error);
+                CHECK(error->cause == c.cause);
+                CHECK(error->about == withRoot(c.about, tree));
+                CHECK(error->inSource == c.inSource);
             }
 }
 

@@ -28,6 +28,9 @@ MemoryFileServices::Place MemoryFileServices::locate(const std::string& path) {
     std::string top = "/";
     if (parsed.path.kind == PathText::Kind::Drive)
         top = std::string(1, parsed.path.drive) + ":/";
+    // No home directory here: "~" is a name like any other.
+    if (parsed.path.kind == PathText::Kind::Home)
+        place.names.emplace_back("~");
     // No links here, so ".." simply takes back the name before it.
     for (const std::string& name : parsed.path.components) {
         if (name == "..") {

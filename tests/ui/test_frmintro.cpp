@@ -8,6 +8,8 @@
 #include "ui/frmintro.h"
 #include "ui/picturebox.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -95,15 +97,88 @@ private slots:
             f.w().Label1->height());
     }
 
+    // Tab walks the stored order. Arriving on the plain Next image lights it, as the pointer
+    // does, and the keyboard lands on the lit image, which then has the plain one's turn.
     void tabWalksTheStoredOrder() {
         Fixture f;
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.w().Picture1));
-        const QList<QWidget*> order = {f.w().Drive1,   f.w().Dir1,    f.w().picnextoff,
+        const QList<QWidget*> order = {f.w().Drive1,   f.w().Dir1,    f.w().picnexton,
                                        f.w().Picture2, f.w().txtpath, f.w().Picture1};
         for (QWidget* expected : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);
         }
+        QVERIFY(f.lit());
+        f.w().Picture2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.w().picnexton));
+    }
+
+    // What a screen reader reads: every control by a name of its own, the lists not by their
+    // value; the prompt labels the path field; the image buttons are buttons that can be pressed.
+    void namedForScreenReaders() {
+        Fixture f;
+        const auto accessible = [](QObject* o) { return QAccessible::queryAccessibleInterface(o); };
+        const auto name = [&](QObject* o) { return accessible(o)->text(QAccessible::Name); };
+        QVERIFY(!name(&f.w()).isEmpty());
+        QCOMPARE(name(f.w().Picture1), QStringLiteral("Background picture"));
+        QCOMPARE(name(f.w().Drive1), QStringLiteral("Drive"));
+        QCOMPARE(name(f.w().Dir1), QStringLiteral("Directory"));
+        QCOMPARE(name(f.w().txtpath), QStringLiteral("Game directory"));
+        QVERIFY(!accessible(f.w().Dir1)->text(QAccessible::Description).isEmpty());
+
+        bool labelled = false;
+        for (const auto& [other, relation] :
+             accessible(f.w().txtpath)->relations(QAccessible::Label))
+            labelled = labelled || other->object() == f.w().Label1;
+        QVERIFY(labelled);
+
+        for (ui::PictureBox* button : {f.w().picnexton, f.w().Picture2}) {
+            QAccessibleInterface* a = accessible(button);
+            QCOMPARE(a->role(), QAccessible::Button);
+            QVERIFY(!a->text(QAccessible::Name).isEmpty());
+            QVERIFY(!a->text(QAccessible::Description).isEmpty());
+            QVERIFY(a->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+        }
+        QSignalSpy end(&f.w(), &frmintro::endRequested);
+        accessible(f.w().Picture2)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(end.count(), 1);
+    }
+
+    // The image buttons take Space and Enter as a click; nothing else here does.
+    void keysPressTheImageButtons_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<int>("end");
+        QTest::newRow("Space on the lit Next") << "picnexton" << int(Qt::Key_Space) << 1 << 0;
+        QTest::newRow("Return on the lit Next") << "picnexton" << int(Qt::Key_Return) << 1 << 0;
+        QTest::newRow("Space on the close image") << "Picture2" << int(Qt::Key_Space) << 0 << 1;
+        QTest::newRow("Return on the close image") << "Picture2" << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("Space on the background") << "Picture1" << int(Qt::Key_Space) << 0 << 0;
+        QTest::newRow("Return in the path field") << "txtpath" << int(Qt::Key_Return) << 0 << 0;
+        QTest::newRow("a letter on the lit Next") << "picnexton" << int(Qt::Key_N) << 0 << 0;
+    }
+
+    void keysPressTheImageButtons() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, next);
+        QFETCH(int, end);
+        Fixture f;
+        QSignalSpy nexts(&f.w(), &frmintro::nextRequested);
+        QSignalSpy ends(&f.w(), &frmintro::endRequested);
+        if (focus == QLatin1String("picnexton"))
+            f.w().picnextoff->setFocus(Qt::TabFocusReason); // lights it, as Tab does
+        else
+            f.w().findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        QCOMPARE(nexts.count(), next);
+        QCOMPARE(ends.count(), end);
     }
 
     // Each row: where the pointer goes, in order, and whether the Next image is lit after.

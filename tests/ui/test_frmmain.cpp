@@ -6,24 +6,25 @@
 #include "forms/frmmain.h"
 #include "platform/systemfiles.h"
 #include "support/formcheck.h"
+#include "ui/failuredialog.h"
 #include "ui/frmmain.h"
 #include "ui/picturebox.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -62,7 +63,7 @@ public:
 private:
     addons::Error fails(const std::string& path) const {
         if (failing.contains(path))
-            return "the file is in use by another program";
+            return path + ": the file is in use by another program";
         return {};
     }
 };
@@ -161,8 +162,9 @@ struct DiskFixture {
     platform::SystemFileServices files{platform::MappingContext{top.path().toStdString(), {}}};
     ui::frmmain window{{[this] { return game; }, [this] { return pack; }}, files};
 
-    explicit DiskFixture(bool withPack = true) {
-        QDir().mkpath(text(game));
+    explicit DiskFixture(bool withPack = true, bool withGame = true) {
+        if (withGame)
+            QDir().mkpath(text(game));
         if (withPack)
             for (const addons::AddonGroup& group : addons::catalogue)
                 for (const addons::FileMapping& m : addons::groupFiles(group.id))
@@ -193,14 +195,12 @@ struct DiskFixture {
     }
 };
 
-// Closes every message box that opens while it lives, and keeps what each one said.
+// Closes every failure message that opens while it lives, and keeps what each one said.
 class MessageCatcher {
 public:
     struct Seen {
+        QString title;
         QString text;
-        QString listing;  // the list of failures, one a line
-        bool listInPlace; // shown, inside the box, clear of its buttons
-        QMessageBox::Icon icon;
         QWidget* parent;
         QSize size;
     };
@@ -209,24 +209,12 @@ public:
     MessageCatcher() {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            auto* dialog = qobject_cast<ui::FailureDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
                 return;
-            Seen message{box->text(),
-                         {},
-                         false,
-                         box->icon(),
-                         box->parentWidget(),
-                         box->frameGeometry().size()};
-            if (auto* list = box->findChild<QPlainTextEdit*>()) {
-                message.listing = list->toPlainText();
-                const QRect at = list->geometry();
-                auto* buttons = box->findChild<QDialogButtonBox*>();
-                message.listInPlace = list->isVisible() && box->rect().contains(at) && buttons &&
-                                      !buttons->geometry().intersects(at);
-            }
-            seen.push_back(message);
-            box->done(QMessageBox::Ok);
+            seen.push_back({dialog->windowTitle(), dialog->text()->toPlainText(),
+                            dialog->parentWidget(), dialog->frameGeometry().size()});
+            dialog->done(QDialog::Accepted);
         });
         timer_.start();
     }
@@ -279,8 +267,9 @@ private slots:
     void cornerImages_data();
     void cornerImages();
     void tabWalksTheStoredOrder();
-    void spaceTogglesOrPresses_data();
-    void spaceTogglesOrPresses();
+    void namedForScreenReaders();
+    void keysToggleOrPress_data();
+    void keysToggleOrPress();
     void noKeyPressesAnUnfocusedButton_data();
     void noKeyPressesAnUnfocusedButton();
     void failuresReachThePlayerInOneMessage_data();
@@ -290,7 +279,8 @@ private slots:
     void onDiskInstallThenUninstall_data();
     void onDiskInstallThenUninstall();
     void onDiskNamesakesShareOneFile();
-    void onDiskMissingPackTellsThePlayer();
+    void onDiskMissingDirectoriesLeadTheMessage_data();
+    void onDiskMissingDirectoriesLeadTheMessage();
 };
 
 void FrmmainTest::startsAsStored() {
@@ -619,28 +609,88 @@ void FrmmainTest::tabWalksTheStoredOrder() {
     }
 }
 
-void FrmmainTest::spaceTogglesOrPresses_data() {
+// What a screen reader reads: the eight buttons tell which group they install or uninstall,
+// the previews which banner they show, the corner images are buttons to press; the check
+// boxes keep their captions.
+void FrmmainTest::namedForScreenReaders() {
+    Fixture f;
+    const auto accessible = [](QObject* o) { return QAccessible::queryAccessibleInterface(o); };
+    QStringList spoken;
+    for (QPushButton* b : f.window.findChildren<QPushButton*>()) {
+        QAccessibleInterface* a = accessible(b);
+        QVERIFY(a->text(QAccessible::Name) == QLatin1String("Install") ||
+                a->text(QAccessible::Name) == QLatin1String("UnInstall"));
+        spoken << a->text(QAccessible::Name) + QLatin1Char('|') + a->text(QAccessible::Description);
+    }
+    QCOMPARE(spoken.size(), 8);
+    spoken.removeDuplicates();
+    QCOMPARE(spoken.size(), 8);
+    QCOMPARE(accessible(f.window.cmduninstallbanner)->text(QAccessible::Description),
+             QStringLiteral("Uninstalls the ticked QuELvarA banners"));
+
+    QStringList previews;
+    for (ui::PictureBox* p :
+         {f.window.Picture4, f.window.Picture5, f.window.Picture6, f.window.Picture7})
+        previews << accessible(p)->text(QAccessible::Name);
+    QCOMPARE(previews,
+             (QStringList{"Preview of Official Banner", "Preview of Cadet Banner",
+                          "Preview of Turret Banner -I-", "Preview of Turrer Banner -II-"}));
+
+    for (ui::PictureBox* p : {f.window.Picture2, f.window.Picture3}) {
+        QCOMPARE(accessible(p)->role(), QAccessible::Button);
+        QVERIFY(accessible(p)->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
+    QCOMPARE(accessible(f.window.Check4[8])->text(QAccessible::Name), QStringLiteral("Walls "));
+}
+
+void FrmmainTest::keysToggleOrPress_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("index");
+    QTest::addColumn<int>("key");
     QTest::addColumn<bool>("tickedBefore");
     QTest::addColumn<bool>("tickedAfter");
     QTest::addColumn<bool>("copies");
     QTest::addColumn<bool>("deletes");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<bool>("minimises");
 
-    QTest::newRow("unticked box") << "Check4" << 8 << false << true << false << false;
-    QTest::newRow("ticked box") << "Check4" << 8 << true << false << false << false;
-    QTest::newRow("Install button") << "Command5" << -1 << true << true << true << false;
-    QTest::newRow("UnInstall button") << "Command4" << -1 << true << true << false << true;
-    QTest::newRow("close image") << "Picture2" << -1 << true << true << false << false;
+    const int space = Qt::Key_Space;
+    const int ret = Qt::Key_Return;
+    QTest::newRow("Space, unticked box")
+        << "Check4" << 8 << space << false << true << false << false << false << false;
+    QTest::newRow("Space, ticked box")
+        << "Check4" << 8 << space << true << false << false << false << false << false;
+    QTest::newRow("Return, box: no toggle")
+        << "Check4" << 8 << ret << true << true << false << false << false << false;
+    QTest::newRow("Space, Install")
+        << "Command5" << -1 << space << true << true << true << false << false << false;
+    QTest::newRow("Return, Install")
+        << "Command5" << -1 << ret << true << true << true << false << false << false;
+    QTest::newRow("Space, UnInstall")
+        << "Command4" << -1 << space << true << true << false << true << false << false;
+    QTest::newRow("keypad Enter, UnInstall") << "Command4" << -1 << int(Qt::Key_Enter) << true
+                                             << true << false << true << false << false;
+    QTest::newRow("Space, close image")
+        << "Picture2" << -1 << space << true << true << false << false << true << false;
+    QTest::newRow("Return, close image")
+        << "Picture2" << -1 << ret << true << true << false << false << true << false;
+    QTest::newRow("Space, minimise image")
+        << "Picture3" << -1 << space << true << true << false << false << false << true;
 }
 
-void FrmmainTest::spaceTogglesOrPresses() {
+// As on the game's own platform: Space toggles a focused box or presses a focused button,
+// Enter presses a focused button; the image buttons take both keys as a click.
+void FrmmainTest::keysToggleOrPress() {
     QFETCH(QString, focus);
     QFETCH(int, index);
+    QFETCH(int, key);
     QFETCH(bool, tickedBefore);
     QFETCH(bool, tickedAfter);
     QFETCH(bool, copies);
     QFETCH(bool, deletes);
+    QFETCH(bool, ends);
+    QFETCH(bool, minimises);
 
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
@@ -648,17 +698,20 @@ void FrmmainTest::spaceTogglesOrPresses() {
     if (tickedBefore)
         Fixture::clickCaption(walls);
     QSignalSpy ended(&f.window, &ui::frmmain::endRequested);
+    QSignalSpy minimised(&f.window, &ui::frmmain::minimiseRequested);
 
     QWidget* target = f.control(focus, index);
     target->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), target);
-    QTest::keyClick(target, Qt::Key_Space);
+    QTest::keyClick(target, static_cast<Qt::Key>(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 
     QCOMPARE(walls->isChecked(), tickedAfter);
     const auto wallFile = optionGamePaths(GroupId::ThemedSounds, 8);
     QCOMPARE(f.files.copied, copies ? wallFile : QStringList{});
     QCOMPARE(f.files.deleted, deletes ? wallFile : QStringList{});
-    QCOMPARE(ended.size(), 0);
+    QCOMPARE(ended.size(), ends ? 1 : 0);
+    QCOMPARE(minimised.size(), minimises ? 1 : 0);
 }
 
 void FrmmainTest::noKeyPressesAnUnfocusedButton_data() {
@@ -702,30 +755,33 @@ void FrmmainTest::failuresReachThePlayerInOneMessage_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<GroupId>("group");
     QTest::addColumn<QStringList>("failing");
-    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("lead");
 
     QTest::newRow("one banner copy")
-        << "cmdinstallbanner" << GroupId::SquadBanners << QStringList{"\\Q_Cadet.bmp"}
-        << "1 of the files could not be installed:";
+        << "cmdinstallbanner" << GroupId::SquadBanners << QStringList{"\\Q_Cadet.bmp"} << "Install"
+        << "1 file was not installed, for this reason:";
     QTest::newRow("three graphics copies")
         << "Command2" << GroupId::ThemedGraphics
-        << QStringList{"\\JVROLL.bm2", "\\Trail.bm2", "\\Hlthbar.bm2"}
-        << "3 of the files could not be installed:";
+        << QStringList{"\\JVROLL.bm2", "\\Trail.bm2", "\\Hlthbar.bm2"} << "Install"
+        << "3 files were not installed, for these reasons:";
     QStringList sounds;
     for (const addons::FileMapping& m : addons::groupFiles(GroupId::ThemedSounds))
         sounds << text(m.target);
-    QTest::newRow("every sound copy") << "Command5" << GroupId::ThemedSounds << sounds
-                                      << "26 of the files could not be installed:";
+    QTest::newRow("every sound copy") << "Command5" << GroupId::ThemedSounds << sounds << "Install"
+                                      << "26 files were not installed, for these reasons:";
     QTest::newRow("one squad delete")
-        << "Command1" << GroupId::SquadAddons << QStringList{"\\ssshield.bm2"}
-        << "1 of the files could not be uninstalled:";
+        << "Command1" << GroupId::SquadAddons << QStringList{"\\ssshield.bm2"} << "UnInstall"
+        << "1 file was not uninstalled, for this reason:";
 }
 
+// The service here names no cause: each file comes with its own reason, under one lead.
 void FrmmainTest::failuresReachThePlayerInOneMessage() {
     QFETCH(QString, button);
     QFETCH(GroupId, group);
     QFETCH(QStringList, failing);
-    QFETCH(QString, summary);
+    QFETCH(QString, title);
+    QFETCH(QString, lead);
 
     Fixture f;
     for (const QString& name : failing)
@@ -739,17 +795,13 @@ void FrmmainTest::failuresReachThePlayerInOneMessage() {
 
     QCOMPARE(messages.seen.size(), 1);
     const MessageCatcher::Seen& message = messages.seen.front();
-    QCOMPARE(message.icon, QMessageBox::Warning);
     QCOMPARE(message.parent, &f.window);
-    QCOMPARE(message.text, summary);
-    // Every failing file, with its reason, can be read in the one list.
-    QVERIFY(message.listInPlace);
-    QCOMPARE(message.listing.split(QLatin1Char('\n')).size(), failing.size());
-    for (const QString& name : failing) {
-        const QString line = text(gameDirectory) + name + QStringLiteral(": ") +
-                             QStringLiteral("the file is in use by another program");
-        QVERIFY2(message.listing.contains(line), qPrintable(line));
-    }
+    QCOMPARE(message.title, title);
+    QStringList expected{lead};
+    for (const QString& name : failing)
+        expected << QStringLiteral("    ") + text(gameDirectory) + name +
+                        QStringLiteral(": the file is in use by another program");
+    QCOMPARE(message.text.split(QLatin1Char('\n')), expected);
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     QVERIFY(message.size.height() <= screen.height() && message.size.width() <= screen.width());
 
@@ -759,7 +811,6 @@ void FrmmainTest::failuresReachThePlayerInOneMessage() {
     QCOMPARE(look(f.window), before);
 }
 
-// Every control as the stored layout has it: container, place, caption, colours, pointer.
 void FrmmainTest::layoutAsStored() {
     Fixture f;
     const QStringList differences = test::differencesFromForm(&f.window, forms::frmmain);
@@ -824,8 +875,29 @@ void FrmmainTest::onDiskNamesakesShareOneFile() {
     QVERIFY(f.gameFiles().isEmpty());
 }
 
-void FrmmainTest::onDiskMissingPackTellsThePlayer() {
-    DiskFixture f(false);
+void FrmmainTest::onDiskMissingDirectoriesLeadTheMessage_data() {
+    QTest::addColumn<bool>("withPack");
+    QTest::addColumn<bool>("withGame");
+    QTest::addColumn<QString>("lead");   // {top}: the test's own directory
+    QTest::addColumn<QString>("advice"); // empty: the message gives none
+    QTest::newRow("no pack") << false << true
+                             << "The add-on pack is incomplete: {top}/pack does not exist. 26 "
+                                "files were not installed."
+                             << "";
+    QTest::newRow("no game directory")
+        << true << false
+        << "The game directory was not found: {top}/SubSpace does not exist. 26 files were not "
+           "installed."
+        << "To choose another game directory, end the program and start it again.";
+}
+
+// On the real file system: one cause, once, naming the directory; then the files by name.
+void FrmmainTest::onDiskMissingDirectoriesLeadTheMessage() {
+    QFETCH(bool, withPack);
+    QFETCH(bool, withGame);
+    QFETCH(QString, lead);
+    QFETCH(QString, advice);
+    DiskFixture f(withPack, withGame);
     QVERIFY(f.top.isValid());
     tickGroup(f.window, GroupId::ThemedSounds);
     MessageCatcher messages;
@@ -833,9 +905,14 @@ void FrmmainTest::onDiskMissingPackTellsThePlayer() {
     QTest::mouseClick(f.window.Command5, Qt::LeftButton);
 
     QCOMPARE(messages.seen.size(), 1);
-    QCOMPARE(messages.seen.front().text, QStringLiteral("26 of the files could not be installed:"));
-    QCOMPARE(messages.seen.front().listing.split(QLatin1Char('\n')).size(), 26);
-    QVERIFY(messages.seen.front().listInPlace);
+    QStringList lines = messages.seen.front().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeFirst(), QString(lead).replace(QStringLiteral("{top}"), f.top.path()));
+    if (!advice.isEmpty())
+        QCOMPARE(lines.takeFirst(), advice);
+    QStringList names;
+    for (const addons::FileMapping& m : addons::groupFiles(GroupId::ThemedSounds))
+        names << text(m.target).mid(1);
+    QCOMPARE(lines, QStringList{QStringLiteral("    ") + names.join(QStringLiteral(", "))});
     QVERIFY(f.gameFiles().isEmpty());
 }
 
