@@ -85,8 +85,8 @@ frmmain::frmmain(addons::Locations where, addons::FileServices& files, QWidget* 
             break; // none on this window
         }
     }
-    auto widget = [this, &form](std::string_view name, int index = -1) {
-        return widgetOf(this, forms::control(form, name, index));
+    auto widget = [this](std::string_view name, int index = -1) {
+        return widgetOf(this, forms::control(forms::frmmain, name, index));
     };
 
     for (const auto& [member, name] : pictures)
