@@ -25,8 +25,9 @@ trap 'rm -f "$section" "$section.readme"' EXIT
     cat "$summary"
     echo
     echo "The path texts themselves are fuzzed as well: \`tests/fuzz/run.sh <build-dir>\` feeds"
-    echo "base texts and catalogue literals to the path mapping and the file services for a"
-    echo "bounded time, under AddressSanitizer and UndefinedBehaviorSanitizer."
+    echo "base texts and catalogue literals to the path mapping and the file services, under"
+    echo "AddressSanitizer and UndefinedBehaviorSanitizer: 60,000 runs from a fixed seed as part of"
+    echo "the tests, or \`--explore [seconds]\` from a random seed to look for new faults."
     echo
     echo "This section is written by \`bash tests/faults/report.sh <build-dir>\` from the figures"
     echo "the fault tests count as they run; it is not edited by hand."
