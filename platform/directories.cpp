@@ -1,6 +1,10 @@
 #include "platform/directories.h"
 
+#include "platform/namerule.h"
 #include "platform/utf8.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace quelvara::platform {
 
@@ -19,6 +23,21 @@ std::string displayName(std::string_view raw) {
         }
     }
     return shown;
+}
+
+void sortByName(std::vector<Subdirectory>& entries) {
+    std::vector<std::pair<std::string, Subdirectory>> keyed;
+    keyed.reserve(entries.size());
+    for (Subdirectory& entry : entries) {
+        std::string key = foldName(entry.name);
+        keyed.emplace_back(std::move(key), std::move(entry));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
+    });
+    entries.clear();
+    for (auto& [key, entry] : keyed)
+        entries.push_back(std::move(entry));
 }
 
 } // namespace quelvara::platform

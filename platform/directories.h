@@ -29,4 +29,8 @@ std::string normalPath(std::string_view path);
 // A name or path as shown: valid UTF-8 is kept, each byte that is not replaced by U+FFFD.
 std::string displayName(std::string_view raw);
 
+// Sorts a listing the one way both systems show it: by the name rule's folded names, by
+// character; names the same regardless of case keep one fixed order, by their bytes.
+void sortByName(std::vector<Subdirectory>& entries);
+
 } // namespace quelvara::platform

@@ -82,11 +82,6 @@ Listing listSubdirectories(const std::string& directory) {
         listing.error = failure(directory, errno);
         return listing;
     }
-    struct Keyed {
-        std::string key;
-        Subdirectory entry;
-    };
-    std::vector<Keyed> found;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
@@ -99,19 +94,14 @@ Listing listSubdirectories(const std::string& directory) {
         if (entry->d_name[0] == '.' || !isDirectory(dir, *entry))
             continue;
         std::string name = entry->d_name;
-        found.push_back({foldName(name), {name, displayName(name)}});
+        listing.entries.push_back({name, displayName(name)});
     }
     ::closedir(dir);
-    if (listing.error)
+    if (listing.error) {
+        listing.entries.clear(); // half a listing is none
         return listing;
-    // In the order of their folded names, by character; names the same regardless of case
-    // keep one fixed order, by their bytes.
-    std::sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) {
-        return a.key != b.key ? a.key < b.key : a.entry.name < b.entry.name;
-    });
-    listing.entries.reserve(found.size());
-    for (auto& f : found)
-        listing.entries.push_back(std::move(f.entry));
+    }
+    sortByName(listing.entries);
     return listing;
 }
 

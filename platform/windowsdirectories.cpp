@@ -43,32 +43,21 @@ Listing listSubdirectories(const std::string& directory) {
             listing.error = failure(directory, code);
         return listing;
     }
-    struct Keyed {
-        std::string key;
-        Subdirectory entry;
-    };
-    std::vector<Keyed> entries;
     do {
         // Dot-directories (".", ".." and hidden ones) are not offered, as on other systems.
         if (found.cFileName[0] == L'.' || !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         std::string name = windows::utf8(found.cFileName);
-        entries.push_back({foldName(name), {name, displayName(name)}});
+        listing.entries.push_back({name, displayName(name)});
     } while (FindNextFileW(search, &found));
     const DWORD code = GetLastError();
     FindClose(search);
     if (code != ERROR_NO_MORE_FILES) {
         listing.error = failure(directory, code);
+        listing.entries.clear(); // half a listing is none
         return listing;
     }
-    // In the order of their folded names, by character; names the same regardless of case
-    // keep one fixed order, by their bytes.
-    std::sort(entries.begin(), entries.end(), [](const Keyed& a, const Keyed& b) {
-        return a.key != b.key ? a.key < b.key : a.entry.name < b.entry.name;
-    });
-    listing.entries.reserve(entries.size());
-    for (auto& e : entries)
-        listing.entries.push_back(std::move(e.entry));
+    sortByName(listing.entries);
     return listing;
 }
 
