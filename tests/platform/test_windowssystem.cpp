@@ -170,7 +170,7 @@ TEST_CASE("the program's and the working directory as Windows texts") {
     const std::string program = programDirectory();
     CHECK(program.find('/') == std::string::npos);
     CHECK(program.substr(1, 2) == ":\\");
-    CHECK(GetFileAttributesW(wideText(program + "\\platform_tests.exe").c_str()) !=
+    CHECK(GetFileAttributesW(wideText(program + "\\windowssystem_tests.exe").c_str()) !=
           INVALID_FILE_ATTRIBUTES);
 
     WindowsTree tree(testTops().front());
