@@ -414,8 +414,8 @@ TEST_CASE("hidden and system files at removal names stay") {
 }
 
 // The reasons in the player's language are valid UTF-8 too. Under Wine the language follows
-// LANG (the windowsfiles_tests_french run, whose names stay ASCII: the build machine may lack that
-// locale, and Wine then cannot spell other names on its disk); elsewhere this checks whatever
+// LC_ALL (the windowsfiles_tests_french run, whose names stay ASCII: the build machine may lack
+// that locale, and Wine then cannot spell other names on its disk); elsewhere this checks whatever
 // language is set.
 TEST_CASE("reasons in the player's language") {
     WindowsTree tree(testTops().front());
