@@ -378,6 +378,20 @@ std::optional<std::string> attribute(const std::string& path, const char* name,
     return std::string(name) + " on " + path + ": " + std::strerror(errno);
 }
 
+// Every whole-group case ends alike: the disk holds what was expected and nothing else, the
+// failures are the ones wanted, and the game directory is made writable again.
+void judge(const Expected& expected, const std::string& root, std::optional<Unwritable>& unwritable,
+           const Failures& got, const std::vector<std::string>& wanted, Counted& counted) {
+    const Damage damage = compare(expected, snapshot(root));
+    unwritable.reset();
+    tally().lost += damage.lost;
+    tally().stray += damage.stray;
+
+    CHECK(listed(damage.lines) == "");
+    CHECK(listed(lines(got)) == listed(wanted));
+    counted.passed();
+}
+
 struct InstallCase {
     const char* name;
     int group;
@@ -511,14 +525,7 @@ void runInstall(InstallCase c) {
                 packContent(m.source, disk && std::count(bigOnes.begin(), bigOnes.end(), m.target)
                                           ? bigSize
                                           : 0));
-    const Damage damage = compare(expected, snapshot(area.root()));
-    unwritable.reset();
-    tally().lost += damage.lost;
-    tally().stray += damage.stray;
-
-    CHECK(listed(damage.lines) == "");
-    CHECK(listed(lines(got)) == listed(wanted));
-    counted.passed();
+    judge(expected, area.root(), unwritable, got, wanted, counted);
 }
 
 struct UninstallCase {
@@ -594,14 +601,7 @@ void runUninstall(const UninstallCase& c) {
     for (const auto& m : addons::groupFiles(squad.id))
         if (std::find(c.kept.begin(), c.kept.end(), std::string(m.target)) == c.kept.end())
             expected.removed(expected.landing(landed, gameName(m.target)));
-    const Damage damage = compare(expected, snapshot(area.root()));
-    unwritable.reset();
-    tally().lost += damage.lost;
-    tally().stray += damage.stray;
-
-    CHECK(listed(damage.lines) == "");
-    CHECK(listed(lines(got)) == listed(wanted));
-    counted.passed();
+    judge(expected, area.root(), unwritable, got, wanted, counted);
 }
 
 struct TextCase {
