@@ -6,20 +6,54 @@
 #   CASE       journey-lists | journey-typed-path | journey-drive-letter | window-traits |
 #              minimise-restore | ending | failing-group | keyboard | drive-list-place |
 #              pointer-over-next | journey-home-path | screen-reader
-#   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine
+#   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine (the file
+#              name picks the adapter: program-linux.sh or program-wine.sh)
 #   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
 #   FORMSDUMP  the built quelvara-formsdump, which prints where the controls lie
 #   ARTIFACTS  where the screenshots of the run go
 set -euo pipefail
 
 [ $# -eq 5 ] || {
-    sed -n '2,12s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,13s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 case=$1 program=$2 makepack=$3 formsdump=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=desktop.sh
 source "$here/desktop.sh"
+
+# --- the program's adapter: how the program is started, its windows found, a path typed ---
+
+# Each adapter gives these and nothing of the desktop's or the cases' own: the Linux program
+# runs by itself (program-linux.sh), the Windows program under Wine (program-wine.sh).
+#   program_system  linux | windows
+#   program_file    the program's file name in the pack directory
+#   wait_limit      seconds any one thing may take before the run fails
+#   home_drive      what is typed in the drive list to pick the player's home directory
+#   start_program_services, stop_program_services   what it needs besides itself, for the run
+#   start_program PACK_DIR [NAME=VALUE...]          starts it; its pid into $program_pid
+#   program_windows [XDOTOOL_OPTION...]              the ids of its X windows
+#   window_shown WID                                 called when one of them is first found shown
+#   path_text DIR                                    DIR as a player types it into the path field
+case $program in
+*.exe) adapter=wine ;;
+*) adapter=linux ;;
+esac
+# shellcheck source=program-linux.sh
+source "$here/program-$adapter.sh"
+for given in program_system program_file wait_limit home_drive; do
+    [ -n "${!given:-}" ] || {
+        echo "run.sh: program-$adapter.sh gives no $given" >&2
+        exit 2
+    }
+done
+for given in start_program_services stop_program_services start_program program_windows \
+    window_shown path_text; do
+    declare -F "$given" >/dev/null || {
+        echo "run.sh: program-$adapter.sh gives no $given" >&2
+        exit 2
+    }
+done
 
 # --- the two windows, in pixels relative to each window's corner ---
 
@@ -354,15 +388,9 @@ press() {
 
 # --- the cases ---
 
-# The player's home directory, and the drive of the drive list that leads to it.
-home_drive="~"
+# The player's home directory.
 setup_home() {
     mkdir -p "$work/home"
-}
-
-# path_text DIR: DIR as a player types it into the path field.
-path_text() {
-    echo "$1"
 }
 
 # The whole journey with the lists: the home drive picked in the drive list, the game directory
@@ -477,7 +505,7 @@ no_taskbar_entry() { # NAME WID
 # linux_only COMMAND...: runs a check of the Linux program's own; the Windows program's runs
 # under Wine pass it over.
 linux_only() {
-    [[ $program == *.exe ]] || "$@"
+    [ "$program_system" != linux ] || "$@"
 }
 
 window_name() { # WID PROPERTY: the window's name in that property, without xprop's quotes
@@ -696,7 +724,7 @@ case_ending() {
     make_pack
     local which way ways=(close-image wm-close click-alt+F4)
     # The Linux program's windows have the keyboard as soon as they show.
-    [[ $program == *.exe ]] || ways+=(alt+F4)
+    [ "$program_system" != linux ] || ways+=(alt+F4)
     for which in frmintro frmmain; do
         for way in "${ways[@]}"; do
             end_by "$which" "$way"
@@ -706,12 +734,6 @@ case_ending() {
 
 # shellcheck source=experience.sh
 source "$here/experience.sh"
-
-# The Windows program runs under Wine, which brings changes of its own.
-if [[ $program == *.exe ]]; then
-    # shellcheck source=wine.sh
-    source "$here/wine.sh"
-fi
 
 case "$case" in
 journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending | \
