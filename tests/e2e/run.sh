@@ -3,9 +3,9 @@
 # pointer and key events, the game directory checked file by file afterwards.
 #
 # Usage: run.sh CASE PROGRAM MAKEPACK FORMSDUMP ARTIFACT_DIR
-#   CASE       journey-lists | journey-typed-path | journey-drive-letter | window-traits |
-#              minimise-restore | ending | failing-group | keyboard | drive-list-place |
-#              pointer-over-next | journey-home-path | screen-reader
+#   CASE       journey-lists | journey-typed-path | journey-drive-letter | journey-wide-name |
+#              window-traits | minimise-restore | ending | failing-group | keyboard |
+#              drive-list-place | pointer-over-next | journey-home-path | screen-reader
 #   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine (the file
 #              name picks the adapter: program-linux.sh or program-wine.sh)
 #   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
@@ -429,6 +429,30 @@ case_journey_lists() {
     press sounds uninstall
 }
 
+# A game directory whose name lies beyond Latin-1, picked in the directory list: the files
+# arrive in that directory, under its own name, and leave it again.
+case_journey_wide_name() {
+    setup_home
+    make_pack
+    make_game "$work/home/Jeux 游戏"
+    start_program "$pack" HOME="$work/home"
+    wait_intro
+
+    pick_drive "$home_drive"
+    wait_dir1_rows 2 "after picking the home drive (its top and Jeux 游戏)"
+    open_dir1_row 1
+    wait_dir1_rows 3 "after opening Jeux 游戏 (above it, itself and its zones)"
+    go_next
+
+    tick sounds 0
+    tick addons 7
+    press sounds install # replaces the game's own bomb1.wa2
+    press addons install
+    screenshot frmmain
+    press sounds uninstall
+    press addons uninstall
+}
+
 # The journey with the game directory typed into the path field.
 journey_typed() { # GAME_DIR TEXT [NAME=VALUE...]
     local text=$2
@@ -736,8 +760,8 @@ case_ending() {
 source "$here/experience.sh"
 
 case "$case" in
-journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending | \
-    failing-group | keyboard | drive-list-place | pointer-over-next | journey-home-path | \
+journey-lists | journey-typed-path | journey-drive-letter | journey-wide-name | window-traits | \
+    minimise-restore | ending | failing-group | keyboard | drive-list-place | pointer-over-next | journey-home-path | \
     screen-reader)
     start_desktop "$case" "$5"
     start_program_services
