@@ -300,6 +300,27 @@ next_lit() { # brighter than the plain image was
     [ "$lit_red" -gt $((plain_red + 20)) ]
 }
 
+next_plain() { # no brighter than the plain image was
+    # shellcheck disable=SC2046
+    lit_red=$(mean_red $(next_area))
+    [ "$lit_red" -lt $((plain_red + 10)) ]
+}
+
+# next_goes_out_over X Y WHAT: the Next image, lit under the pointer, turns plain again when the
+# pointer moves straight on to X,Y, over WHAT.
+next_goes_out_over() {
+    # shellcheck disable=SC2046
+    point $(at_intro "${intro_background[@]}")
+    # shellcheck disable=SC2046
+    plain_red=$(mean_red $(next_area))
+    # shellcheck disable=SC2046
+    point $(at_intro $(centre_of "${frmintro_picnextoff[@]}"))
+    within "$wait_limit" next_lit || fail "the Next image did not light up under the pointer"
+    point "$1" "$2"
+    within "$wait_limit" next_plain ||
+        fail "the Next image stays lit with the pointer over $3 (red $lit_red, plain $plain_red)"
+}
+
 # go_next: the pointer onto the plain Next image lights it up; a click on the lit image leads
 # on to the selection window.
 go_next() {
@@ -430,7 +451,8 @@ case_journey_lists() {
 }
 
 # A game directory whose name lies beyond Latin-1, picked in the directory list: the files
-# arrive in that directory, under its own name, and leave it again.
+# arrive in that directory, under its own name, and leave it again. On the way the pointer
+# moves from the lit Next straight on to the directory list, which puts Next out.
 case_journey_wide_name() {
     setup_home
     make_pack
@@ -442,6 +464,8 @@ case_journey_wide_name() {
     wait_dir1_rows 2 "after picking the home drive (its top and Jeux 游戏)"
     open_dir1_row 1
     wait_dir1_rows 3 "after opening Jeux 游戏 (above it, itself and its zones)"
+    # shellcheck disable=SC2046
+    next_goes_out_over $(at_intro $(centre_of "${frmintro_Dir1[@]}")) "the directory list"
     go_next
 
     tick sounds 0
