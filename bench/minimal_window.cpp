@@ -1,7 +1,7 @@
 // The least a program of this kind can do at start-up: one frameless 426 x 284 window showing
-// one JPEG picture from its resources. The start-up benchmark measures the installer against it.
-// Built a second time with MINIMAL_WINDOW_TEXT, it also shows one line of editable text, which
-// makes it load fonts as the installer's window must: a figure for comparison.
+// one JPEG picture from its resources. Built with MINIMAL_WINDOW_TEXT, it also shows one line of
+// editable text, which makes it load fonts as any window with text must: the start-up benchmark
+// judges the installer against that one, and keeps the one without text for what fonts cost.
 
 #include <QApplication>
 #include <QLabel>

@@ -56,11 +56,14 @@ virtual_display_start "$scratch"
 export XDG_RUNTIME_DIR=$scratch/runtime
 (
     cd "$scratch/pack"
+    # Any window with text loads fonts, so the goal is judged against a window with one line of
+    # it; the window without text stays beside it, for what the fonts cost.
     "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/rows-startup" \
-        --baseline "$build/bench/quelvara-bench-minimal" -- "$scratch/pack/quelvara-addons"
-    "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/context-startup" \
-        --context --baseline-name "minimal window with one line of text" \
+        --goal 1.1 --baseline-name "minimal window with one line of text" \
         --baseline "$build/bench/quelvara-bench-minimal-text" -- "$scratch/pack/quelvara-addons"
+    "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/context-startup" \
+        --context --baseline-name "minimal window without text, so without fonts" \
+        --baseline "$build/bench/quelvara-bench-minimal" -- "$scratch/pack/quelvara-addons"
 )
 
 echo "== The Windows program under Wine (bench/wine.sh), on the same X server"

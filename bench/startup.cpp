@@ -4,9 +4,10 @@
 // so that a slow spell of the machine falls on both, and each figure is the median of the runs.
 //
 // Usage: quelvara-bench-startup [--runs N] [--warm-up N] [--rows FILE] [--baseline-name TEXT]
-//                               [--setting TEXT] [--context]
+//                               [--setting TEXT] [--goal RATIO] [--context]
 //                               --baseline PROGRAM [ARG...] -- PROGRAM [ARG...]
 //   --setting  how the programs run, for the rows (default: Xvfb, no window manager)
+//   --goal     the largest ratio to the baseline that meets the goal (default 1.2)
 //   --context  rows for comparison, without a goal
 // DISPLAY names the X server; nothing else should map windows on it meanwhile. A Windows
 // program runs as `wine64 PROGRAM.exe`: the process started is the one that maps its window.
@@ -199,6 +200,7 @@ std::string fixed(double value, int digits) {
 struct Table {
     std::string baselineName = "minimal window";
     std::string setting = "Xvfb, no window manager";
+    double goal = 1.2;    // the largest ratio that meets it
     bool context = false; // a figure for comparison: no goal
 };
 
@@ -208,14 +210,16 @@ std::string row(const Table& table, const std::string& what, double mine, double
     std::string text = "| " + what + " | installer " + fixed(mine, 1) + " " + unit + " | " +
                        table.baselineName + " " + fixed(theirs, 1) + " " + unit + " | " +
                        fixed(ratio, 2) + " x |";
+    // Judged as shown, so that a row never reads "1.10 x, at most 1.10 x, no".
     if (!table.context)
-        text += std::string(" at most 1.20 x | ") + (ratio <= 1.2 ? "yes" : "**no**") + " |";
+        text += " at most " + fixed(table.goal, 2) + " x | " +
+                (std::stod(fixed(ratio, 2)) <= table.goal + 1e-9 ? "yes" : "**no**") + " |";
     return text;
 }
 
 int usage() {
     std::cerr << "usage: quelvara-bench-startup [--runs N] [--warm-up N] [--rows FILE] "
-                 "[--baseline-name TEXT] [--setting TEXT] [--context] "
+                 "[--baseline-name TEXT] [--setting TEXT] [--goal RATIO] [--context] "
                  "--baseline PROGRAM [ARG...] -- PROGRAM [ARG...]\n";
     return 2;
 }
@@ -240,6 +244,8 @@ int main(int argc, char** argv) {
             table.baselineName = argv[++i];
         else if (arg == "--setting" && hasValue)
             table.setting = argv[++i];
+        else if (arg == "--goal" && hasValue)
+            table.goal = std::atof(argv[++i]);
         else if (arg == "--context")
             table.context = true;
         else if (arg == "--baseline" && hasValue) {

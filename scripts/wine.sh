@@ -8,14 +8,17 @@
 wine_loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wine_server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
+# No debug channels, so that a program's own messages stay readable in a log; and no offer to
+# download the .NET and HTML engines, which a new prefix would otherwise make.
+wine_debug_quiet=-all
+wine_dll_overrides="mscoree,mshtml="
+
 # wine_use PREFIX: the prefix that the calls below and every program started afterwards use.
 wine_use() {
     WINEPREFIX=$(realpath -m "$1") # Wine takes an absolute path only
     export WINEPREFIX
-    # No debug channels: the program's own messages stay readable in a log.
-    export WINEDEBUG=-all
-    # A new prefix would otherwise offer to download .NET and HTML engines it does not need.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEDEBUG=$wine_debug_quiet
+    export WINEDLLOVERRIDES=$wine_dll_overrides
 }
 
 # wine_prefix_make PREFIX: a new prefix, made unless it exists; its server is gone when this

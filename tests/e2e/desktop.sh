@@ -1,9 +1,8 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2154 # wait_limit and the program's own functions are its adapter's (run.sh)
 # A desktop of its own for one end-to-end run: an X server (Xvfb) on a free display, openbox as
 # the window manager, and the means to use the program as a player does: the pointer, the
 # keyboard and the screen. Sourced by run.sh; every wait is bounded and polls.
-
-wait_limit=10 # seconds any one thing may take before the run fails
 
 # shellcheck source=../../scripts/display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
@@ -117,12 +116,6 @@ start_desktop() {
     mkdir -m 700 "$work/runtime"
 }
 
-# The program file in its pack directory, and how it is started there (tests/e2e/wine.sh
-# gives both for the Windows program).
-# shellcheck disable=SC2034 # read by run.sh
-program_file=quelvara-addons
-program_command=(./quelvara-addons)
-
 # start_session_bus: a D-Bus session bus of this run's own, where the accessibility bus starts
 # on demand; its address goes into $session_bus.
 # shellcheck disable=SC2034 # read by the cases
@@ -138,35 +131,16 @@ start_session_bus() {
     session_bus=$(head -n 1 "$work/bus")
 }
 
-# start_program PACK_DIR [NAME=VALUE...]: starts the program from its pack directory, as a
-# player starts it from there, with nothing in its environment but what a desktop sets (and
-# the names given).
-start_program() {
+# launch DIR [NAME=VALUE...] COMMAND...: starts the command in DIR, as a player starts the
+# program from its pack directory, with nothing in its environment but what a desktop sets and
+# the names given; its process id goes into $program_pid.
+launch() {
     local dir=$1
     shift
-    # The sanitizers' own settings reach a sanitized build; the program reads none of them.
-    local pass=()
-    [ -z "${ASAN_OPTIONS:-}" ] || pass+=("ASAN_OPTIONS=$ASAN_OPTIONS")
-    [ -z "${UBSAN_OPTIONS:-}" ] || pass+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
     (cd "$dir" && exec env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY="$DISPLAY" \
-        XDG_RUNTIME_DIR="$work/runtime" "${pass[@]}" "$@" "${program_command[@]}") \
-        >>"$work/program.log" 2>&1 &
+        XDG_RUNTIME_DIR="$work/runtime" "$@") >>"$work/program.log" 2>&1 &
     program_pid=$!
 }
-
-# program_windows [XDOTOOL_OPTION...]: the ids of the program's X windows; a Qt program names
-# its process in each of them.
-program_windows() {
-    xdotool search "$@" --pid "$program_pid" 2>/dev/null
-}
-
-# What the program needs on the desktop besides itself, started once the desktop is up and
-# stopped before it goes: nothing for the Linux program.
-start_program_services() { :; }
-stop_program_services() { :; }
-
-# window_shown WID: called once a window of the program is first found shown.
-window_shown() { :; }
 
 # wait_program_end: the program is gone within the time; its exit status must be 0.
 wait_program_end() {

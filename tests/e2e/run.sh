@@ -3,23 +3,57 @@
 # pointer and key events, the game directory checked file by file afterwards.
 #
 # Usage: run.sh CASE PROGRAM MAKEPACK FORMSDUMP ARTIFACT_DIR
-#   CASE       journey-lists | journey-typed-path | journey-drive-letter | window-traits |
-#              minimise-restore | ending | failing-group | keyboard | drive-list-place |
-#              pointer-over-next | journey-home-path | screen-reader
-#   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine
+#   CASE       journey-lists | journey-typed-path | journey-drive-letter | journey-wide-name |
+#              window-traits | minimise-restore | ending | failing-group | keyboard |
+#              drive-list-place | pointer-over-next | journey-home-path | screen-reader
+#   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine (the file
+#              name picks the adapter: program-linux.sh or program-wine.sh)
 #   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
 #   FORMSDUMP  the built quelvara-formsdump, which prints where the controls lie
 #   ARTIFACTS  where the screenshots of the run go
 set -euo pipefail
 
 [ $# -eq 5 ] || {
-    sed -n '2,12s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,13s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 case=$1 program=$2 makepack=$3 formsdump=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=desktop.sh
 source "$here/desktop.sh"
+
+# --- the program's adapter: how the program is started, its windows found, a path typed ---
+
+# Each adapter gives these and nothing of the desktop's or the cases' own: the Linux program
+# runs by itself (program-linux.sh), the Windows program under Wine (program-wine.sh).
+#   program_system  linux | windows
+#   program_file    the program's file name in the pack directory
+#   wait_limit      seconds any one thing may take before the run fails
+#   home_drive      what is typed in the drive list to pick the player's home directory
+#   start_program_services, stop_program_services   what it needs besides itself, for the run
+#   start_program PACK_DIR [NAME=VALUE...]          starts it; its pid into $program_pid
+#   program_windows [XDOTOOL_OPTION...]              the ids of its X windows
+#   window_shown WID                                 called when one of them is first found shown
+#   path_text DIR                                    DIR as a player types it into the path field
+case $program in
+*.exe) adapter=wine ;;
+*) adapter=linux ;;
+esac
+# shellcheck source=program-linux.sh
+source "$here/program-$adapter.sh"
+for given in program_system program_file wait_limit home_drive; do
+    [ -n "${!given:-}" ] || {
+        echo "run.sh: program-$adapter.sh gives no $given" >&2
+        exit 2
+    }
+done
+for given in start_program_services stop_program_services start_program program_windows \
+    window_shown path_text; do
+    declare -F "$given" >/dev/null || {
+        echo "run.sh: program-$adapter.sh gives no $given" >&2
+        exit 2
+    }
+done
 
 # --- the two windows, in pixels relative to each window's corner ---
 
@@ -266,6 +300,27 @@ next_lit() { # brighter than the plain image was
     [ "$lit_red" -gt $((plain_red + 20)) ]
 }
 
+next_plain() { # no brighter than the plain image was
+    # shellcheck disable=SC2046
+    lit_red=$(mean_red $(next_area))
+    [ "$lit_red" -lt $((plain_red + 10)) ]
+}
+
+# next_goes_out_over X Y WHAT: the Next image, lit under the pointer, turns plain again when the
+# pointer moves straight on to X,Y, over WHAT.
+next_goes_out_over() {
+    # shellcheck disable=SC2046
+    point $(at_intro "${intro_background[@]}")
+    # shellcheck disable=SC2046
+    plain_red=$(mean_red $(next_area))
+    # shellcheck disable=SC2046
+    point $(at_intro $(centre_of "${frmintro_picnextoff[@]}"))
+    within "$wait_limit" next_lit || fail "the Next image did not light up under the pointer"
+    point "$1" "$2"
+    within "$wait_limit" next_plain ||
+        fail "the Next image stays lit with the pointer over $3 (red $lit_red, plain $plain_red)"
+}
+
 # go_next: the pointer onto the plain Next image lights it up; a click on the lit image leads
 # on to the selection window.
 go_next() {
@@ -354,15 +409,9 @@ press() {
 
 # --- the cases ---
 
-# The player's home directory, and the drive of the drive list that leads to it.
-home_drive="~"
+# The player's home directory.
 setup_home() {
     mkdir -p "$work/home"
-}
-
-# path_text DIR: DIR as a player types it into the path field.
-path_text() {
-    echo "$1"
 }
 
 # The whole journey with the lists: the home drive picked in the drive list, the game directory
@@ -399,6 +448,33 @@ case_journey_lists() {
     press addons uninstall   # its prizes.bm2 is gone already
     press banners uninstall
     press sounds uninstall
+}
+
+# A game directory whose name lies beyond Latin-1, picked in the directory list: the files
+# arrive in that directory, under its own name, and leave it again. On the way the pointer
+# moves from the lit Next straight on to the directory list, which puts Next out.
+case_journey_wide_name() {
+    setup_home
+    make_pack
+    make_game "$work/home/Jeux 游戏"
+    start_program "$pack" HOME="$work/home"
+    wait_intro
+
+    pick_drive "$home_drive"
+    wait_dir1_rows 2 "after picking the home drive (its top and Jeux 游戏)"
+    open_dir1_row 1
+    wait_dir1_rows 3 "after opening Jeux 游戏 (above it, itself and its zones)"
+    # shellcheck disable=SC2046
+    next_goes_out_over $(at_intro $(centre_of "${frmintro_Dir1[@]}")) "the directory list"
+    go_next
+
+    tick sounds 0
+    tick addons 7
+    press sounds install # replaces the game's own bomb1.wa2
+    press addons install
+    screenshot frmmain
+    press sounds uninstall
+    press addons uninstall
 }
 
 # The journey with the game directory typed into the path field.
@@ -477,7 +553,7 @@ no_taskbar_entry() { # NAME WID
 # linux_only COMMAND...: runs a check of the Linux program's own; the Windows program's runs
 # under Wine pass it over.
 linux_only() {
-    [[ $program == *.exe ]] || "$@"
+    [ "$program_system" != linux ] || "$@"
 }
 
 window_name() { # WID PROPERTY: the window's name in that property, without xprop's quotes
@@ -696,7 +772,7 @@ case_ending() {
     make_pack
     local which way ways=(close-image wm-close click-alt+F4)
     # The Linux program's windows have the keyboard as soon as they show.
-    [[ $program == *.exe ]] || ways+=(alt+F4)
+    [ "$program_system" != linux ] || ways+=(alt+F4)
     for which in frmintro frmmain; do
         for way in "${ways[@]}"; do
             end_by "$which" "$way"
@@ -707,15 +783,9 @@ case_ending() {
 # shellcheck source=experience.sh
 source "$here/experience.sh"
 
-# The Windows program runs under Wine, which brings changes of its own.
-if [[ $program == *.exe ]]; then
-    # shellcheck source=wine.sh
-    source "$here/wine.sh"
-fi
-
 case "$case" in
-journey-lists | journey-typed-path | journey-drive-letter | window-traits | minimise-restore | ending | \
-    failing-group | keyboard | drive-list-place | pointer-over-next | journey-home-path | \
+journey-lists | journey-typed-path | journey-drive-letter | journey-wide-name | window-traits | \
+    minimise-restore | ending | failing-group | keyboard | drive-list-place | pointer-over-next | journey-home-path | \
     screen-reader)
     start_desktop "$case" "$5"
     start_program_services

@@ -3,17 +3,12 @@
 # one in WINEPREFIX (scripts/test.sh makes a fresh one for each run); Wine's own messages and
 # dialogs stay off unless the caller asks for them.
 set -euo pipefail
-wine=
-for candidate in wine64 /usr/lib/wine/wine64 wine; do
-    if command -v "$candidate" >/dev/null; then
-        wine=$(command -v "$candidate")
-        break
-    fi
-done
-if [ -z "$wine" ]; then
-    echo "no Wine: install wine and wine64 (scripts/setup.sh does)" >&2
+# shellcheck source=../../scripts/wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine.sh"
+if [ ! -x "$wine_loader" ]; then
+    echo "no 64-bit Wine loader ($wine_loader): install wine64 (scripts/setup.sh windows)" >&2
     exit 1
 fi
-export WINEDEBUG=${WINEDEBUG--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES-mscoree,mshtml=}
-exec "$wine" "$@"
+export WINEDEBUG=${WINEDEBUG-$wine_debug_quiet}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES-$wine_dll_overrides}
+exec "$wine_loader" "$@"

@@ -1,22 +1,21 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2034,SC2154 # it sets and reads the variables of run.sh and desktop.sh
-# The same end-to-end cases for the Windows program, under Wine: what differs from the Linux
-# program's runs. Sourced by run.sh after its own definitions, which it replaces where needed.
+# shellcheck disable=SC2034,SC2154 # its values are read by run.sh; work is desktop.sh's
+# The program adapter for the Windows program, under Wine: the same as tests/e2e/program-linux.sh
+# gives for the Linux program.
 #
 # Each run has a Wine prefix of its own in its work directory, copied from the template that
 # QUELVARA_E2E_WINE_TEMPLATE names (made once for all the runs: tests/e2e/CMakeLists.txt), or
 # made afresh without it; the prefix's server keeps running for the whole run, so that every
 # start of the program is quick, and is stopped at the end.
 
-here_wine=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=../../scripts/wine.sh
-source "$here_wine/../../scripts/wine.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine.sh"
+
+program_system=windows
+program_file=quelvara-addons.exe
 
 # Wine starts more slowly than the program itself, most of all the first time in a prefix.
 wait_limit=30
-
-program_file=quelvara-addons.exe
-program_command=("$wine_loader" ./quelvara-addons.exe)
 
 start_program_services() {
     if [ -n "${QUELVARA_E2E_WINE_TEMPLATE:-}" ]; then
@@ -36,15 +35,12 @@ stop_program_services() {
     wine_server_stop
 }
 
-# The program's environment is a desktop's and its prefix; Wine wants a home directory.
+# start_program PACK_DIR [NAME=VALUE...]: in the run's prefix; Wine wants a home directory.
 start_program() {
     local dir=$1
     shift
-    (cd "$dir" && exec env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY="$DISPLAY" \
-        XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" WINEPREFIX="$WINEPREFIX" \
-        WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" "$@" \
-        "${program_command[@]}") >>"$work/program.log" 2>&1 &
-    program_pid=$!
+    launch "$dir" HOME="$work/home" WINEPREFIX="$WINEPREFIX" WINEDEBUG="$WINEDEBUG" \
+        WINEDLLOVERRIDES="$WINEDLLOVERRIDES" "$@" "$wine_loader" "./$program_file"
 }
 
 # Wine names its windows' class after the program file, and its X windows' process is not
