@@ -75,6 +75,8 @@ else
     mkdir -p wine-prefix/drive_c/SubSpace
     echo "Pack directory: $pack   scratch game directory: C:\\SubSpace" \
         "($pack/wine-prefix/drive_c/SubSpace)"
+    # Where no session bus runs, Wine's services would have one started that outlives them.
+    export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
     # Wine gives the program the prefix's C: path of a directory on its drive_c.
     cd wine-prefix/drive_c/SubSpace
     "$wine_loader" "$pack/quelvara-addons.exe"

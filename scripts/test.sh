@@ -89,6 +89,8 @@ cmake --build build-windows -j"$jobs"
 source scripts/wine.sh
 wine_home=$(mktemp -d)
 wine_use "$wine_home/prefix"
+# Where no session bus runs, Wine's services would have one started that outlives them.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
 # A volume label for C:, read once when the prefix starts, for the drive list's case.
 mkdir -p "$WINEPREFIX/drive_c"
 printf 'Quelvara \303\211t\303\251' >"$WINEPREFIX/drive_c/.windows-label"
