@@ -82,6 +82,10 @@ stage() {
         done
         sed -n '/^<!-- players:begin -->$/,/^<!-- players:end -->$/p' README.md | sed '1d;$d' |
             if [ "$crlf" = crlf ]; then sed 's/$/\r/'; else cat; fi >"$top/README.txt"
+        [ -s "$top/README.txt" ] || {
+            echo "release.sh: README.md holds no players' note between its players markers" >&2
+            exit 1
+        }
     fi
     find "$dir" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
     find "$dir" -type f -name 'quelvara-addons*' -exec chmod 755 {} +
