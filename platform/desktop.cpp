@@ -86,10 +86,11 @@ void setTaskbarEntry(QWidget& window, bool shown) {
 void leaveSessionBusUnstarted() {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
         return;
-    // The bus library's own next place to look, before it starts a bus of its own.
+    // The bus library's own next place to look, before it starts a bus of its own: the user
+    // bus's socket.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
         std::error_code ignored;
-        if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored))
+        if (std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored))
             return;
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
