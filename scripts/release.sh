@@ -33,16 +33,17 @@ export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
     echo "release.sh: the work tree has changes that are not committed; the release holds them"
 
-# build PRESET TREE TARGET...: one build tree of a release preset.
+# build PRESET TREE TARGET...: one build tree of a release preset, built anew: what an earlier
+# build left (Qt's resources carry the time they were compiled with) stays out of the release.
 build() {
     local preset=$1 tree=$2
     shift 2
     echo "release.sh: building $* in $tree"
     cmake --preset "$preset" -B "$tree" >/dev/null
-    cmake --build "$tree" -j"$jobs" --target "$@" >/dev/null
+    cmake --build "$tree" -j"$jobs" --clean-first --target "$@" >/dev/null
 }
 
-build release-linux build-release quelvara-packcheck
+build release-linux build-release quelvara-packcheck quelvara-addons
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
 if [ -n "$pack" ]; then
     echo "release.sh: checking the pack $pack"
@@ -51,9 +52,7 @@ if [ -n "$pack" ]; then
         exit 1
     }
 fi
-for tree in build-release build-release-2; do
-    build release-linux $tree quelvara-addons
-done
+build release-linux build-release-2 quelvara-addons
 for tree in build-release-windows build-release-windows-2; do
     build release-windows $tree quelvara-addons
 done
