@@ -5,11 +5,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #if defined(QUELVARA_HAVE_XCB)
 #include <xcb/xcb.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #endif
@@ -78,6 +81,19 @@ void setTaskbarEntry(QWidget& window, bool shown) {
     (void)window;
     (void)shown;
 #endif
+}
+
+void leaveSessionBusUnstarted() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    // The bus library's own next place to look, before it starts a bus of its own: the user
+    // bus's socket.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        std::error_code ignored;
+        if (std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored))
+            return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 } // namespace quelvara::platform

@@ -13,4 +13,10 @@ namespace quelvara::platform {
 // which gives its windows their taskbar entries itself.
 void setTaskbarEntry(QWidget& window, bool shown);
 
+// Call before the application object exists. With no session bus to be found (no address in
+// the environment, no user bus socket), the toolkit's screen-reader bridge would have the bus
+// library start one (dbus-launch and a dbus-daemon), which outlives the program; no screen reader
+// listens on such a bus, so the program names a bus that is not there instead.
+void leaveSessionBusUnstarted();
+
 } // namespace quelvara::platform

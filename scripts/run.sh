@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the program, lays out a demo pack beside it and starts it there.
+# Builds the program (in build-run/, a tree of its own), lays out a demo pack beside it and
+# starts it in the scratch game directory, which the program takes as its first game directory:
 #   demo/                     the pack directory: the program and its three pack folders
 #   demo/SubSpace/            an empty scratch game directory to install into
-# With --windows, builds the Windows program instead and runs it under Wine from the same pack:
+# With --windows, builds the Windows program instead (in build-run-windows/) and runs it under
+# Wine from the same pack:
 #   demo/quelvara-addons.exe  the Windows program
 #   demo/wine-prefix/         a scratch Wine prefix; the scratch game directory is its
 #                             C:\SubSpace (demo/wine-prefix/drive_c/SubSpace)
@@ -17,7 +19,7 @@ case ${1:-} in
     exit 2
     ;;
 esac
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)} # parallel build jobs
 
 if [ $windows -eq 0 ]; then
     bash scripts/setup.sh run
@@ -25,15 +27,17 @@ else
     bash scripts/setup.sh windows
 fi
 
-# The Linux tree also makes the demo pack's files.
-cmake -S . -B build -DQUELVARA_TESTS=OFF >/dev/null
-cmake --build build -j"$jobs"
-cmake --install build --prefix demo >/dev/null
-build/tools/quelvara-makepack demo
+# The Linux tree also makes the demo pack's files. The trees are the run's own: the test
+# command's trees keep their tests.
+cmake -S . -B build-run -DQUELVARA_TESTS=OFF >/dev/null
+cmake --build build-run -j"$jobs" --target quelvara-addons quelvara-makepack
+cmake --install build-run --prefix demo >/dev/null
+build-run/tools/quelvara-makepack demo
 if [ $windows -eq 1 ]; then
-    cmake -S . -B build-windows --toolchain cmake/mingw-w64.cmake -DQUELVARA_TESTS=OFF >/dev/null
-    cmake --build build-windows -j"$jobs" --target quelvara-addons
-    cp build-windows/quelvara-addons.exe demo/
+    cmake -S . -B build-run-windows --toolchain cmake/mingw-w64.cmake -DQUELVARA_TESTS=OFF \
+        >/dev/null
+    cmake --build build-run-windows -j"$jobs" --target quelvara-addons
+    cp build-run-windows/quelvara-addons.exe demo/
 fi
 
 # shellcheck source=display.sh
@@ -57,16 +61,23 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     wm=$!
 fi
 
+# The program finds its pack beside itself, wherever it starts.
 cd demo
+pack=$PWD
 if [ $windows -eq 0 ]; then
     mkdir -p SubSpace
-    echo "Pack directory: $PWD   scratch game directory: $PWD/SubSpace"
-    ./quelvara-addons
+    echo "Pack directory: $pack   scratch game directory: $pack/SubSpace"
+    cd SubSpace
+    "$pack/quelvara-addons"
 else
     wine_running=1
-    wine_prefix_make "$PWD/wine-prefix"
+    wine_prefix_make "$pack/wine-prefix"
     mkdir -p wine-prefix/drive_c/SubSpace
-    echo "Pack directory: $PWD   scratch game directory: C:\\SubSpace" \
-        "($PWD/wine-prefix/drive_c/SubSpace)"
-    "$wine_loader" ./quelvara-addons.exe
+    echo "Pack directory: $pack   scratch game directory: C:\\SubSpace" \
+        "($pack/wine-prefix/drive_c/SubSpace)"
+    # Where no session bus runs, Wine's services would have one started that outlives them.
+    export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
+    # Wine gives the program the prefix's C: path of a directory on its drive_c.
+    cd wine-prefix/drive_c/SubSpace
+    "$wine_loader" "$pack/quelvara-addons.exe"
 fi

@@ -20,7 +20,7 @@ for profile in "$@"; do
     case $profile in
     run) packages+=("${build[@]}" "${display[@]}") ;;
     windows) packages+=("${build[@]}" "${display[@]}" "${windows[@]}") ;;
-    release) packages+=("${build[@]}" "${mingw[@]}") ;;
+    release) packages+=("${build[@]}" "${mingw[@]}" zip) ;;
     test)
         packages+=("${build[@]}" "${display[@]}" "${windows[@]}"
             fonts-dejavu-core xdotool wmctrl x11-utils imagemagick
