@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <cctype>
@@ -22,6 +23,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -302,8 +305,11 @@ public:
     }
 
     // A small memory file system of `bytes` over the directory; an error text when refused.
-    std::optional<std::string> tmpfs(const std::string& at, std::size_t bytes) {
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    std::optional<std::string> tmpfs(const std::string& at, std::size_t bytes,
+                                     std::size_t inodes = 0) {
+        std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+        if (inodes)
+            options += ",nr_inodes=" + std::to_string(inodes);
         if (mount("quelvara-faults", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) !=
             0)
             return std::string("mount -t tmpfs: ") + std::strerror(errno);
@@ -323,6 +329,40 @@ public:
 
 private:
     std::string at_;
+};
+
+// Inode flags (immutable, append-only) set on entries for one case and taken away again however
+// it ends, so that the area can be removed.
+class Flags {
+public:
+    Flags() = default;
+    Flags(const Flags&) = delete;
+    Flags& operator=(const Flags&) = delete;
+    ~Flags() {
+        for (const auto& [path, flag] : set_)
+            change(path, flag, false);
+    }
+    // Why the flag cannot be set on the path, or nothing.
+    std::optional<std::string> add(const std::string& path, int flag) {
+        if (!change(path, flag, true))
+            return "inode flags on " + path + ": " + std::strerror(errno);
+        set_.emplace_back(path, flag);
+        return std::nullopt;
+    }
+
+private:
+    static bool change(const std::string& path, int flag, bool on) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | flag : flags & ~flag;
+        ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return ok;
+    }
+    std::vector<std::pair<std::string, int>> set_;
 };
 
 // Runs a program, its output collected where asked for and otherwise dropped (a mount helper

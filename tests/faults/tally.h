@@ -76,7 +76,7 @@ private:
                                       " program, but passes: take the mark away";
             FAIL_CHECK(stale);
         } else if (known_) {
-            MESSAGE("known fault, as marked: " << known_);
+            MESSAGE("known fault, as marked: " << std::string(known_));
             tally().known.push_back(name_ + ": " + known_);
         } else if (held) {
             ++tally().passed;

@@ -36,6 +36,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/fanotify.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -379,11 +380,25 @@ struct InstallCase {
     std::vector<std::string> failures; // "target literal|reason"
     bool fault;
     Known known{};
+    // What kind of trouble every failure names, about the game directory; none: not looked at.
+    std::optional<addons::Cause> cause{};
 };
+
+// Each failure's kind of trouble and the directory it is about, where it is not the one wanted.
+std::vector<std::string> causesBesides(const Failures& got, addons::Cause cause,
+                                       const std::string& about) {
+    std::vector<std::string> out;
+    for (const Failure& f : got)
+        if (f.cause != cause || f.about != about)
+            out.push_back(f.path + ": kind " + std::to_string(static_cast<int>(f.cause)) +
+                          ", about " + f.about);
+    return out;
+}
 
 void runInstall(InstallCase c) {
     Counted counted(std::string("install, ") + c.name, c.fault, c.known);
     const bool disk = c.setup.rfind("disk", 0) == 0;
+    const bool inodes = c.setup == "disk without inodes";
 
     const Area area;
     area.pack(disk ? bigOnes : std::vector<std::string_view>{}, bigSize);
@@ -393,7 +408,7 @@ void runInstall(InstallCase c) {
         if (geteuid() != 0)
             FAULTS_SKIP(counted, "a full disk needs a small tmpfs, which only the administrator "
                                  "may mount");
-        if (auto refused = small.tmpfs(area.at("game"), smallDisk))
+        if (auto refused = small.tmpfs(area.at("game"), smallDisk, inodes ? 32 : 0))
             FAULTS_SKIP(counted, "a full disk needs a small tmpfs: " + *refused);
     }
     oldGame(area);
@@ -452,6 +467,27 @@ void runInstall(InstallCase c) {
         area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
         area.file("game/" + longShips, "a player's own, LONG S");
     }
+    Flags flags;
+    if (c.setup == "links to pack files") {
+        area.remove("game/disp.bm2");
+        area.link("game/disp.bm2", "../pack/queladdon/Disp.bm2");
+        area.remove("game/flag.bm2");
+        FAULTS_CHECK(::link(area.at("pack/queladdon/flag.bm2").c_str(),
+                            area.at("game/flag.bm2").c_str()) == 0);
+    }
+    if (c.setup == "trailing dot")
+        area.directory("game.");
+    if (c.setup == "append-only game directory")
+        if (auto refused = flags.add(area.at("game"), FS_APPEND_FL))
+            FAULTS_SKIP(counted, *refused);
+    if (inodes)
+        for (int n = 0;; ++n) {
+            const int fd = open(area.at("game/zones/inode" + std::to_string(n)).c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0)
+                break;
+            close(fd);
+        }
     if (c.setup == "disk full")
         fill(area.at("game"), 0);
     if (c.setup == "disk nearly full")
@@ -494,9 +530,14 @@ void runInstall(InstallCase c) {
         wanted.push_back(withReason(wrong, place(reason, area)));
     }
     Expected expected(before);
-    const std::string landed = c.setup == "vanishes" ? "gone" : "game";
+    const std::string landed = c.setup == "vanishes"              ? "gone"
+                               : c.setup == "trailing dot"        ? "game."
+                               : c.setup == "pack folder as game" ? "pack/queladdon"
+                                                                  : "game";
     if (c.setup == "vanishes")
         expected.move("game", "gone");
+    if (c.cause)
+        FAULTS_CHECK(listed(causesBesides(got, *c.cause, native(area.at("game")))) == "");
     for (const auto& m : addons::groupFiles(groupAt(c.group).id))
         if (!failed.count(std::string(m.target)))
             expected.written(
@@ -549,6 +590,35 @@ void runUninstall(const UninstallCase& c) {
         area.remove("game/Rocket.BM2");
         area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
     }
+    if (c.setup == "links into the pack") {
+        area.remove("game/disp.bm2");
+        area.link("game/disp.bm2", "../pack/queladdon/Disp.bm2");
+        area.remove("game/flag.bm2");
+        FAULTS_CHECK(::link(area.at("pack/queladdon/flag.bm2").c_str(),
+                            area.at("game/flag.bm2").c_str()) == 0);
+    }
+    if (c.setup == "pipe and device") {
+        area.remove("game/icons.bm2");
+        FAULTS_CHECK(mkfifo(area.at("game/icons.bm2").c_str(), 0644) == 0);
+        area.remove("game/prizes.bm2");
+        FAULTS_CHECK(mknod(area.at("game/prizes.bm2").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0);
+    }
+    if (c.setup == "case variants")
+        area.file("game/DISP.BM2", "another spelling");
+    if (c.setup == "hidden and system") {
+        // As Wine keeps them: the attribute bits in hexadecimal, hidden 2, system 4.
+        for (const auto& [file, bits] :
+             {std::pair{"game/disp.bm2", "0x2"}, {"game/flag.bm2", "0x4"}})
+            if (auto refused = attribute(area.at(file), "user.DOSATTRIB", bits))
+                FAULTS_SKIP(counted, *refused);
+    }
+    Flags flags;
+    if (c.setup == "immutable game file")
+        if (auto refused = flags.add(area.at("game/flag.bm2"), FS_IMMUTABLE_FL))
+            FAULTS_SKIP(counted, *refused);
+    if (c.setup == "append-only game directory")
+        if (auto refused = flags.add(area.at("game"), FS_APPEND_FL))
+            FAULTS_SKIP(counted, *refused);
     std::optional<Unwritable> unwritable;
     if (c.setup == "read-only game directory") {
         unwritable.emplace(area.at("game"));
@@ -581,6 +651,11 @@ void runUninstall(const UninstallCase& c) {
     for (const auto& m : addons::groupFiles(squad.id))
         if (std::find(c.kept.begin(), c.kept.end(), std::string(m.target)) == c.kept.end())
             expected.removed(expected.landing(landed, gameName(m.target)));
+    // Each spelling is that name to the game: none may stay.
+    if (c.setup == "case variants") {
+        expected.removed("game/DISP.BM2");
+        expected.removed("game/disp.bm2");
+    }
     judge(expected, area.root(), unwritable, got, wanted, counted);
 }
 
@@ -999,6 +1074,8 @@ TEST_CASE("install while something goes wrong") {
             out.push_back(std::string(m.target) + "|" + reason);
         return out;
     };
+    const char* const linkedPack = "a game file that is its pack file, or a link to it: the copy "
+                                   "is refused while the pack file is open";
     const InstallCase cases[] = {
         {"pack file missing",
          squad,
@@ -1038,7 +1115,9 @@ TEST_CASE("install while something goes wrong") {
           "\\prizes.bm2|{root}/game: {unwritable}", "\\repel.bm2|{root}/game: {unwritable}",
           "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
           "\\ssshield.bm2|{root}/game: {unwritable}"},
-         true},
+         true,
+         {nullptr, "on a read-only mount the copy names no cause"},
+         addons::Cause::ReadOnlyDirectory},
         {"game files read-only",
          squad,
          "read-only game files",
@@ -1098,6 +1177,53 @@ TEST_CASE("install while something goes wrong") {
           "\\rocket.bm2|{root}/game: No such file or directory",
           "\\ssshield.bm2|{root}/game: No such file or directory"},
          true},
+        {"links and hard links to the pack files at game files' names",
+         squad,
+         "links to pack files",
+         game,
+         pack,
+         {},
+         false,
+         {nullptr, linkedPack}},
+        {"game directory is the pack folder",
+         squad,
+         "pack folder as game",
+         "{root}/pack/queladdon",
+         pack,
+         {},
+         false,
+         {nullptr, linkedPack}},
+        // "game." and "game" are two directories: the files go into the one chosen.
+        {"game directory named with a trailing dot",
+         squad,
+         "trailing dot",
+         "{root}/game.",
+         pack,
+         {},
+         false,
+         {nullptr, "a game directory named with a trailing dot: the files go into the one "
+                   "without it"}},
+        // New files may be made there, but nothing renamed or removed: what failed leaves
+        // nothing.
+        {"game directory append-only",
+         squad,
+         "append-only game directory",
+         game,
+         pack,
+         {"\\disp.bm2|{root}/game/disp.bm2: Operation not permitted",
+          "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
+          "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted"},
+         true,
+         {"a failed copy's temporary file stays", "a failed copy's temporary file stays"}},
+        {"disk without free inodes",
+         squad,
+         "disk without inodes",
+         game,
+         pack,
+         every(squad, "{root}/game: No space left on device"),
+         true,
+         {nullptr, "a full disk is blamed on the directory that holds the game directory"},
+         addons::Cause::NoSpace},
         {"disk full",
          squad,
          "disk full",
@@ -1111,7 +1237,9 @@ TEST_CASE("install while something goes wrong") {
           "\\repel.bm2|{root}/game/repel.bm2: No space left on device",
           "\\rocket.bm2|{root}/game/Rocket.BM2: No space left on device",
           "\\ssshield.bm2|{root}/game/ssshield.bm2: No space left on device"},
-         true},
+         true,
+         {},
+         addons::Cause::NoSpace},
         // Room for the small files only: the big ones break off part-way.
         {"disk nearly full",
          squad,
@@ -1122,7 +1250,9 @@ TEST_CASE("install while something goes wrong") {
           "\\hlthbar.bm2|{root}/game/hlthbar.bm2: No space left on device",
           "\\prizes.bm2|{root}/game/prizes.bm2: No space left on device",
           "\\rocket.bm2|{root}/game/Rocket.BM2: No space left on device"},
-         true},
+         true,
+         {},
+         addons::Cause::NoSpace},
     };
     for (const InstallCase& c : cases)
         SUBCASE(c.name) {
@@ -1140,6 +1270,16 @@ TEST_CASE("uninstall while something goes wrong") {
         out.reserve(all.size());
         for (const std::string& literal : all)
             out.push_back(literal + '|' += reason);
+        return out;
+    };
+    // Each file refused by its own name, as it is spelt on disk.
+    const auto own = [&](const std::string& reason) {
+        std::vector<std::string> out;
+        out.reserve(all.size());
+        for (const std::string& literal : all)
+            out.push_back(literal + "|{root}/game/" +
+                          (literal == "\\rocket.bm2" ? "Rocket.BM2" : literal.substr(1)) + ": " +
+                          reason);
         return out;
     };
     const std::vector<std::string> allButTwo(all.begin() + 2, all.end());
@@ -1173,6 +1313,58 @@ TEST_CASE("uninstall while something goes wrong") {
           "\\repel.bm2|{root}/game/repel.bm2: {unwritable}",
           "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
           "\\ssshield.bm2|{root}/game/ssshield.bm2: {unwritable}"},
+         all,
+         true,
+         {nullptr, "a delete the system refused is reported as done"}},
+        // A link goes, never what it leads to: the pack's own file stays.
+        {"links into the pack at game files' names",
+         "links into the pack",
+         game,
+         "delete",
+         {},
+         {},
+         false,
+         {nullptr, "uninstall through a link deletes the file it points to"}},
+        // What is not an ordinary file is no game file: left alone without a word.
+        {"a pipe and a device at game files' names",
+         "pipe and device",
+         game,
+         "delete",
+         {},
+         {"\\icons.bm2", "\\prizes.bm2"},
+         false,
+         {nullptr, "a pipe or a device at a game file's name: the look for it fails"}},
+        {"two case variants of a game file",
+         "case variants",
+         game,
+         "delete",
+         {},
+         {},
+         true,
+         {"uninstall leaves a case variant of a game file's name",
+          "uninstall leaves a case variant of a game file's name"}},
+        // Hidden and system files are absent to the game's look for a file, as Wine keeps them.
+        {"Wine's hidden and system game files",
+         "hidden and system",
+         game,
+         "delete",
+         {},
+         {"\\disp.bm2", "\\flag.bm2"},
+         false,
+         {"Wine's hidden and system files are deleted", nullptr}},
+        {"game file immutable",
+         "immutable game file",
+         game,
+         "delete",
+         {"\\flag.bm2|{root}/game/flag.bm2: the file is read-only"},
+         {"\\flag.bm2"},
+         true,
+         {nullptr, "a delete the system refused is reported as done"}},
+        {"game directory append-only",
+         "append-only game directory",
+         game,
+         "delete",
+         own("Operation not permitted"),
          all,
          true,
          {nullptr, "a delete the system refused is reported as done"}},
