@@ -145,6 +145,7 @@ struct Expected {
         bool before = true;     // it existed before the operation
         bool anyMode = false;   // a new file: its mode and attributes are the system's business
         bool rewritten = false; // new content on purpose
+        bool free = false;      // whatever becomes of it is the case's own business
     };
     std::map<std::string, Item> items;
 
@@ -212,6 +213,8 @@ inline Damage compare(const Expected& expected, const Snapshot& after) {
     Damage damage;
     for (const auto& [path, item] : expected.items) {
         const auto found = after.find(path);
+        if (item.free)
+            continue;
         Entry want = item.entry;
         if (found != after.end() && item.anyMode) {
             want.mode = found->second.mode;
@@ -237,6 +240,28 @@ inline Damage compare(const Expected& expected, const Snapshot& after) {
             damage.lines.push_back("unexpected: " + path);
         }
     return damage;
+}
+
+// The first entry of the directory, in the directory's own order, whose name matches `name`
+// regardless of ASCII letter case: the one a Windows program under Wine opens by that name.
+inline std::string firstVariant(const std::string& directory, const std::string& name) {
+    DIR* dir = opendir(directory.c_str());
+    std::string out;
+    while (dir && out.empty())
+        if (const dirent* e = readdir(dir)) {
+            const std::string entry = e->d_name;
+            if (entry.size() == name.size() &&
+                std::equal(entry.begin(), entry.end(), name.begin(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) ==
+                           std::tolower(static_cast<unsigned char>(b));
+                }))
+                out = entry;
+        } else {
+            break;
+        }
+    if (dir)
+        closedir(dir);
+    return out;
 }
 
 // A scratch area on the real disk; every path below is relative to its root.

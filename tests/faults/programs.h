@@ -155,29 +155,32 @@ inline pid_t startRunner(const Operation& op, int out) {
     _exit(127);
 }
 
-inline Outcome operateThroughRunner(const Operation& op) {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return {{}, std::string("no pipe")};
-    const pid_t child = startRunner(op, channel[1]);
-    close(channel[1]);
+// A process at work on an operation, and the end of the pipe its outcome comes from.
+struct Started {
+    pid_t process = -1;
+    int output = -1;
+};
+
+// Reads what the process prints up to its last line and waits for its end.
+inline Outcome finish(Started started) {
     std::string text;
     char buffer[4096];
     // Up to the last line: a Wine service the runner started may hold the pipe open after it.
     const std::string last = "\n" + std::string(outcome::done) + "\n";
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
+    for (ssize_t n; started.output >= 0 && (n = read(started.output, buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
         if (("\n" + text).ends_with(last))
             break;
     }
-    close(channel[0]);
+    if (started.output >= 0)
+        close(started.output);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return {{}, std::string("the runner could not be started")};
+    if (started.process < 0 || waitpid(started.process, &status, 0) != started.process)
+        return {{}, std::string("the operation's process could not be started")};
     auto failures = outcome::parse(text);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !failures)
         return {{},
-                "the runner did not end its run (status " + std::to_string(status) +
+                "the operation's process did not end its run (status " + std::to_string(status) +
                     "), it printed:\n" + text};
     return {std::move(*failures), std::nullopt};
 }
@@ -196,26 +199,40 @@ public:
         if (op.workingDirectory.empty())
             op.workingDirectory = context_.workingDirectory;
         if (windows())
-            return detail::operateThroughRunner(op);
+            return detail::finish(start(op, true));
         if (!files_)
             files_ = std::make_unique<quelvara::platform::SystemFileServices>(context_);
         return {detail::operateHere(op, *files_), std::nullopt};
     }
 
-    // The operation in a process of its own, for a case that kills it; its process (for the
-    // Windows program: Wine's process that runs the runner, whatever it was started as).
-    pid_t start(Operation op) const {
+    // The operation in a process of its own, for a case that holds or kills it midway; its
+    // process (for the Windows program: Wine's process that runs the runner, whatever it was
+    // started as) and, when asked for, the pipe its outcome comes from (see finish()).
+    detail::Started start(Operation op, bool listen = false) const {
         if (op.workingDirectory.empty())
             op.workingDirectory = context_.workingDirectory;
-        if (windows())
-            return detail::startRunner(op, -1);
-        const pid_t child = fork();
-        if (child == 0) {
-            quelvara::platform::SystemFileServices files(context_);
-            detail::operateHere(op, files);
-            _exit(0);
+        int channel[2] = {-1, -1};
+        if (listen && pipe(channel) != 0)
+            return {};
+        detail::Started started{-1, channel[0]};
+        if (windows()) {
+            started.process = detail::startRunner(op, channel[1]);
+        } else {
+            started.process = fork();
+            if (started.process == 0) {
+                quelvara::platform::SystemFileServices files(context_);
+                std::string out;
+                for (const auto& failure : detail::operateHere(op, files))
+                    out += outcome::encode(failure) + "\n";
+                out += std::string(outcome::done) + "\n";
+                if (channel[1] >= 0)
+                    (void)!write(channel[1], out.data(), out.size());
+                _exit(0);
+            }
         }
-        return child;
+        if (channel[1] >= 0)
+            close(channel[1]);
+        return started;
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "addons/operations.h"
 #include "platform/posixpaths.h"
 #include "platform/systemfiles.h"
+#include "platform/utf8.h"
 
 #include "area.h"
 #include "programs.h"
@@ -477,6 +478,11 @@ void runInstall(InstallCase c) {
     }
     if (c.setup == "trailing dot")
         area.directory("game.");
+    if (c.setup == "case variants") {
+        area.remove("game/disp.bm2");
+        area.file("game/Disp.bm2", "old Disp");
+        area.file("game/DISP.BM2", "old DISP");
+    }
     if (c.setup == "append-only game directory")
         if (auto refused = flags.add(area.at("game"), FS_APPEND_FL))
             FAULTS_SKIP(counted, *refused);
@@ -538,6 +544,18 @@ void runInstall(InstallCase c) {
         expected.move("game", "gone");
     if (c.cause)
         FAULTS_CHECK(listed(causesBesides(got, *c.cause, native(area.at("game")))) == "");
+    if (c.setup == "case variants") {
+        // The game opens the first spelling in the directory's order: that one is the pack's.
+        // What becomes of the other is up to the program.
+        const std::string opened = firstVariant(area.at("game"), "disp.bm2");
+        FAULTS_CHECK(opened != "");
+        FAULTS_CHECK_MESSAGE(
+            snapshot(area.at("game"))[opened].data == packContent("\\queladdon\\Disp.bm2"), opened);
+        for (const char* variant : {"game/Disp.bm2", "game/DISP.BM2"}) {
+            expected.items[variant].free = true;
+            failed.insert("\\disp.bm2");
+        }
+    }
     for (const auto& m : addons::groupFiles(groupAt(c.group).id))
         if (!failed.count(std::string(m.target)))
             expected.written(
@@ -671,12 +689,26 @@ struct TextCase {
     bool noneOnWindows = false;
 };
 
+bool wellFormed(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        const std::size_t length = platform::utf8::decode(text, at, c);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 void runText(const TextCase& c) {
     Counted counted(std::string("game-directory text, ") + c.name, !c.reason.empty(), c.known);
     const auto& squad = addons::group(addons::GroupId::SquadAddons);
     if (windows() && c.lands == "/")
         FAULTS_SKIP(counted, "the top of the Windows program's drive is this machine's top, "
                              "which no chroot reaches through Wine");
+    if (windows() && !wellFormed(c.game))
+        FAULTS_SKIP(counted, "a name that is not UTF-8 has no Windows spelling: the runner's "
+                             "command line, as the Windows path field, holds Unicode text");
     if (windows() && c.game.find('\0') != std::string::npos)
         FAULTS_SKIP(counted, "a command line carries no NUL, nor does the Windows path field");
     if (windows() && c.game.size() > 1 && c.game[1] == ':' && !c.lands.empty())
@@ -692,6 +724,7 @@ void runText(const TextCase& c) {
                    "bung");
     area.directory("\xe6\xb8\xb8\xe6\x88\x8f/\xe3\x82\xb5\xe3\x83\x96");
     area.directory("\xff\xfe");
+    area.directory("Jeux\xe9");
     // Relative texts resolve against the working directory: keep it inside the area too.
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(area.root());
@@ -906,7 +939,7 @@ void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     const Operation install{Operation::Kind::Install, &squad, native(area.at("game")),
                             native(area.at("pack"))};
     Session session(area.root());
-    const pid_t child = session.start(install);
+    const pid_t child = session.start(install).process;
     // Under Wine the pack file is read once before the copy has its temporary file: hold a
     // read of the copy itself, once something new is in the game directory.
     const std::size_t entries = snapshot(area.at("game")).size();
@@ -942,6 +975,50 @@ void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     const Failures& got = next.failures;
     FAULTS_CHECK(lines(got) == std::vector<std::string>{});
     tallied(got, expected, area);
+    counted.passed();
+}
+
+// While a copy of the program under test waits at a read of a big pack file, a run of the Linux
+// program installs other add-ons into the same game directory (none that reads the held file,
+// which this process watches). That run leaves the live copy's temporary file alone; let go,
+// the held copy ends without a failure, and every file is the pack's.
+void runBesideAnotherRun(Known known) {
+    Counted counted("a run of the Linux program installs while a copy is held", true, known);
+    const Area area;
+    area.pack({"\\disp.bm2"}, 8 << 20);
+    area.directory("game");
+    area.file("game/disp.bm2", "old disp");
+    const Snapshot before = snapshot(area.root());
+    ReadWatch watch;
+    if (geteuid() != 0)
+        FAULTS_SKIP(counted, "holding a copy's read needs the administrator (fanotify)");
+    if (auto refused = watch.watch(area.at("pack/queladdon/Disp.bm2")))
+        FAULTS_SKIP(counted, *refused);
+    const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    const auto& banners = addons::group(addons::GroupId::SquadBanners);
+    Session session(area.root());
+    const auto started = session.start(
+        {Operation::Kind::Install, &squad, native(area.at("game")), native(area.at("pack"))}, true);
+    const std::size_t entries = snapshot(area.at("game")).size();
+    const bool held =
+        watch.held([&] { return !windows() || snapshot(area.at("game")).size() > entries; });
+    FAULTS_CHECK(held);
+    platform::SystemFileServices linuxFiles({area.root(), {}});
+    const Failures other =
+        addons::install(banners, everything(), at(area.at("game"), area.at("pack")), linuxFiles);
+    watch.answer();
+    const Outcome first = detail::finish(started);
+    FAULTS_CHECK(!first.refused);
+    FAULTS_CHECK(listed(lines(first.failures)) == "");
+    FAULTS_CHECK(listed(lines(other)) == "");
+    tally().failures += static_cast<int>(first.failures.size() + other.size());
+
+    Expected expected(before);
+    for (const auto id : {squad.id, banners.id})
+        for (const auto& m : addons::groupFiles(id))
+            expected.written(expected.landing("game", gameName(m.target)),
+                             packContent(m.source, m.target == "\\disp.bm2" ? 8 << 20 : 0));
+    tallied({}, expected, area);
     counted.passed();
 }
 
@@ -1177,6 +1254,14 @@ TEST_CASE("install while something goes wrong") {
           "\\rocket.bm2|{root}/game: No such file or directory",
           "\\ssshield.bm2|{root}/game: No such file or directory"},
          true},
+        {"two case variants of a game file",
+         squad,
+         "case variants",
+         game,
+         pack,
+         {},
+         true,
+         {"the game opens a case variant that install did not replace", nullptr}},
         {"links and hard links to the pack files at game files' names",
          squad,
          "links to pack files",
@@ -1461,6 +1546,8 @@ TEST_CASE("game-directory texts") {
         {"CJK", "{root}/\xe6\xb8\xb8\xe6\x88\x8f\\\xe3\x82\xb5\xe3\x83\x96",
          "\xe6\xb8\xb8\xe6\x88\x8f/\xe3\x82\xb5\xe3\x83\x96", none, none},
         {"not UTF-8", "{root}/\xff\xfe", "\xff\xfe", none, none},
+        // A Latin-1 name, as an older system left it.
+        {"not UTF-8, a Latin-1 letter", "{root}/Jeux\xe9", "Jeux\xe9", none, none},
     };
     for (const TextCase& c : cases)
         SUBCASE(c.name) {
@@ -1475,6 +1562,10 @@ TEST_CASE("another program at work in the game directory") {
     SUBCASE("the game directory swapped for a link") {
         runSwappedDirectory({nullptr, "a game directory swapped for a link midway is written "
                                       "through the link"});
+    }
+    SUBCASE("a run of the Linux program at work beside a held copy") {
+        runBesideAnotherRun({nullptr, "the Linux program's sweep deletes the Windows program's "
+                                      "live temporary file"});
     }
     SUBCASE("a game file deleted during its copy") {
         runDeletedDuringCopy({nullptr, "a game file another program deletes during its copy "
