@@ -67,8 +67,10 @@ bool writeSummary(const std::string& file, bool failedRun) {
         << "| entries left behind (temporary files) | " << t.stray << " |\n"
         << "| cases skipped | " << t.skipped.size() << " |\n\n";
     const int failedCases = t.tried - t.passed - static_cast<int>(t.known.size());
-    if (!failedRun && failedCases == 0)
-        out << "Every case tried passed, but for the known faults.\n";
+    if (!failedRun && failedCases == 0 && t.known.empty())
+        out << "Every case tried passed.\n";
+    else if (!failedRun && failedCases == 0)
+        out << "Every case tried passed, but for the known faults below.\n";
     else
         out << "**" << failedCases << " cases failed in the last run**; the test's output says "
             << "which.\n";
