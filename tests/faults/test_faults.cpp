@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -703,17 +704,16 @@ bool wellFormed(std::string_view text) {
 void runText(const TextCase& c) {
     Counted counted(std::string("game-directory text, ") + c.name, !c.reason.empty(), c.known);
     const auto& squad = addons::group(addons::GroupId::SquadAddons);
-    if (windows() && c.lands == "/")
-        FAULTS_SKIP(counted, "the top of the Windows program's drive is this machine's top, "
-                             "which no chroot reaches through Wine");
     if (windows() && !wellFormed(c.game))
         FAULTS_SKIP(counted, "a name that is not UTF-8 has no Windows spelling: the runner's "
                              "command line, as the Windows path field, holds Unicode text");
     if (windows() && c.game.find('\0') != std::string::npos)
         FAULTS_SKIP(counted, "a command line carries no NUL, nor does the Windows path field");
-    if (windows() && c.game.size() > 1 && c.game[1] == ':' && !c.lands.empty())
-        FAULTS_SKIP(counted, "the Windows program's drive letters are Wine's own, outside the "
-                             "test area");
+    const bool driveLetter = c.game.size() > 1 && c.game[1] == ':' && !c.lands.empty();
+    const char* const prefixOfRun = std::getenv("WINEPREFIX");
+    if (windows() && (driveLetter || c.lands == "/") && (!prefixOfRun || !*prefixOfRun))
+        FAULTS_SKIP(counted, "the Windows program's drive letters are its Wine prefix's, and "
+                             "WINEPREFIX names none");
 
     const Area area;
     area.pack();
@@ -736,7 +736,40 @@ void runText(const TextCase& c) {
         }
     } back{previous};
     const Snapshot before = snapshot(area.root());
-    const std::string gameText = place(c.game, area);
+    // The Windows program's C: is Wine's own: its drive here is M:, the area's drive_c, made a
+    // drive of the run's prefix for the case.
+    std::string game = c.game;
+    struct Drive {
+        std::string link;
+        ~Drive() {
+            if (!link.empty())
+                unlink(link.c_str());
+        }
+    } drive;
+    if (windows() && driveLetter) {
+        drive.link = std::string(prefixOfRun) + "/dosdevices/m:";
+        unlink(drive.link.c_str());
+        FAULTS_CHECK(symlink(area.at("prefix/drive_c").c_str(), drive.link.c_str()) == 0);
+        game[0] = std::isupper(static_cast<unsigned char>(game[0])) ? 'M' : 'm';
+    }
+    if (windows() && c.lands == "/") {
+        // The top of the current drive: M:, the area itself, which Wine then names the working
+        // directory's drive. A probe first, so that nothing lands at this machine's top.
+        drive.link = std::string(prefixOfRun) + "/dosdevices/m:";
+        unlink(drive.link.c_str());
+        FAULTS_CHECK(symlink(area.root().c_str(), drive.link.c_str()) == 0);
+        const std::string probe = "quelvara-faults-probe-" + std::to_string(getpid());
+        const Outcome probed =
+            Session(area.root())
+                .operate({Operation::Kind::Copy, nullptr,
+                          native(area.at("pack")) + "\\banner\\quel_q.bmp", "\\" + probe});
+        const bool inArea = unlink(area.at(probe).c_str()) == 0;
+        unlink(("/" + probe).c_str());
+        if (!inArea || probed.refused)
+            FAULTS_SKIP(counted, "Wine does not take the area, drive M:, for the working "
+                                 "directory's drive");
+    }
+    const std::string gameText = place(game, area);
     const bool top = c.lands == "/";
     const std::string landed = top ? std::string() : c.lands;
 
@@ -746,7 +779,7 @@ void runText(const TextCase& c) {
         std::optional<std::string> refused; // why the run could not be made
     };
     const auto run = [&](bool installing) {
-        if (top) {
+        if (top && !windows()) {
             // The top of the file system: only inside a child whose top is the area.
             Isolated isolated = inside(area.root(), [&] {
                 platform::SystemFileServices files({"/", "/prefix"});
@@ -1490,7 +1523,13 @@ TEST_CASE("game-directory texts") {
     const std::string tooLong = "the path is longer than 4095 bytes";
     const TextCase cases[] = {
         {"empty", "", "/", none, none},
-        {"a separator alone", "\\", "/", none, none},
+        {"a separator alone",
+         "\\",
+         "/",
+         none,
+         none,
+         {nullptr, "a game directory of one separator: the file's path starts with two, which "
+                   "the system takes for a network share"}},
         {"the initial prompt",
          "Your Subspace Path . .",
          {},
