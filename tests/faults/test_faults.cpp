@@ -948,6 +948,25 @@ public:
     pid_t reader() const { return event_.pid; }
 };
 
+// A squad install of the program under test in a process of its own, held at a read of its big
+// pack file Disp.bm2 by `watch`; why that cannot be done here, or nothing.
+std::optional<std::string> holdCopy(const Area& area, ReadWatch& watch, const Session& session,
+                                    bool listen, detail::Started& started, bool& held) {
+    if (geteuid() != 0)
+        return std::string("holding a copy's read needs the administrator (fanotify)");
+    if (auto refused = watch.watch(area.at("pack/queladdon/Disp.bm2")))
+        return refused;
+    const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    started = session.start(
+        {Operation::Kind::Install, &squad, native(area.at("game")), native(area.at("pack"))},
+        listen);
+    // Under Wine the pack file is read once before the copy has its temporary file: hold a
+    // read of the copy itself, once something new is in the game directory.
+    const std::size_t entries = snapshot(area.at("game")).size();
+    held = watch.held([&] { return !windows() || snapshot(area.at("game")).size() > entries; });
+    return std::nullopt;
+}
+
 // A run of the program killed in the middle of a large copy, then the next run. On a file
 // system with unnamed temporary files nothing of the copy is left even right after the kill;
 // elsewhere its temporary file is, and the next run removes it.
@@ -964,20 +983,15 @@ void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     area.file("game/disp.bm2", "old disp");
     const Snapshot before = snapshot(area.root());
     ReadWatch watch;
-    if (geteuid() != 0)
-        FAULTS_SKIP(counted, "holding a copy's read needs the administrator (fanotify)");
-    if (auto refused = watch.watch(area.at("pack/queladdon/Disp.bm2")))
+    Session session(area.root());
+    detail::Started started;
+    bool held = false;
+    if (auto refused = holdCopy(area, watch, session, false, started, held))
         FAULTS_SKIP(counted, *refused);
+    const pid_t child = started.process;
     const auto& squad = addons::group(addons::GroupId::SquadAddons);
     const Operation install{Operation::Kind::Install, &squad, native(area.at("game")),
                             native(area.at("pack"))};
-    Session session(area.root());
-    const pid_t child = session.start(install).process;
-    // Under Wine the pack file is read once before the copy has its temporary file: hold a
-    // read of the copy itself, once something new is in the game directory.
-    const std::size_t entries = snapshot(area.at("game")).size();
-    const bool held =
-        watch.held([&] { return !windows() || snapshot(area.at("game")).size() > entries; });
     // The process that reads: Wine's process of the runner, for the Windows program.
     kill(held ? watch.reader() : child, SIGKILL);
     if (held && watch.reader() != child)
@@ -1023,19 +1037,14 @@ void runBesideAnotherRun(Known known) {
     area.file("game/disp.bm2", "old disp");
     const Snapshot before = snapshot(area.root());
     ReadWatch watch;
-    if (geteuid() != 0)
-        FAULTS_SKIP(counted, "holding a copy's read needs the administrator (fanotify)");
-    if (auto refused = watch.watch(area.at("pack/queladdon/Disp.bm2")))
+    Session session(area.root());
+    detail::Started started;
+    bool held = false;
+    if (auto refused = holdCopy(area, watch, session, true, started, held))
         FAULTS_SKIP(counted, *refused);
+    FAULTS_CHECK(held);
     const auto& squad = addons::group(addons::GroupId::SquadAddons);
     const auto& banners = addons::group(addons::GroupId::SquadBanners);
-    Session session(area.root());
-    const auto started = session.start(
-        {Operation::Kind::Install, &squad, native(area.at("game")), native(area.at("pack"))}, true);
-    const std::size_t entries = snapshot(area.at("game")).size();
-    const bool held =
-        watch.held([&] { return !windows() || snapshot(area.at("game")).size() > entries; });
-    FAULTS_CHECK(held);
     platform::SystemFileServices linuxFiles({area.root(), {}});
     const Failures other =
         addons::install(banners, everything(), at(area.at("game"), area.at("pack")), linuxFiles);
