@@ -1403,10 +1403,11 @@ TEST_CASE("uninstall while something goes wrong") {
     const auto own = [&](const std::string& reason) {
         std::vector<std::string> out;
         out.reserve(all.size());
-        for (const std::string& literal : all)
-            out.push_back(literal + "|{root}/game/" +
-                          (literal == "\\rocket.bm2" ? "Rocket.BM2" : literal.substr(1)) + ": " +
-                          reason);
+        for (const std::string& literal : all) {
+            std::string row = literal + "|{root}/game/";
+            row += literal == "\\rocket.bm2" ? "Rocket.BM2" : literal.substr(1);
+            out.push_back(row.append(": ").append(reason));
+        }
         return out;
     };
     const std::vector<std::string> allButTwo(all.begin() + 2, all.end());
