@@ -386,13 +386,17 @@ struct InstallCase {
     std::optional<addons::Cause> cause{};
 };
 
+const char* const causeNames[] = {"other",          "missing directory",   "missing file",
+                                  "read-only file", "read-only directory", "no space"};
+static_assert(std::size(causeNames) == static_cast<std::size_t>(addons::Cause::NoSpace) + 1);
+
 // Each failure's kind of trouble and the directory it is about, where it is not the one wanted.
 std::vector<std::string> causesBesides(const Failures& got, addons::Cause cause,
                                        const std::string& about) {
     std::vector<std::string> out;
     for (const Failure& f : got)
         if (f.cause != cause || f.about != about)
-            out.push_back(f.path + ": kind " + std::to_string(static_cast<int>(f.cause)) +
+            out.push_back(f.path + ": " + causeNames[static_cast<std::size_t>(f.cause)] +
                           ", about " + f.about);
     return out;
 }
