@@ -521,8 +521,8 @@ void runInstall(InstallCase c) {
         install.vanish = {5, area.at("game"), area.at("gone")};
     Session session(area.root(), area.at("prefix"));
     const Outcome outcome = session.operate(install);
-    if (outcome.refused)
-        FAULTS_SKIP(counted, *outcome.refused);
+    // A runner that did not end its run is a failure of the case, never a reason to skip it.
+    FAULTS_CHECK_MESSAGE(!outcome.refused, outcome.refused.value_or(""));
     const Failures& got = outcome.failures;
     tally().failures += static_cast<int>(got.size());
 
@@ -656,8 +656,7 @@ void runUninstall(const UninstallCase& c) {
         uninstall.vanish = {5, area.at("game"), area.at("gone")};
     Session session(area.root(), area.at("prefix"));
     const Outcome outcome = session.operate(uninstall);
-    if (outcome.refused)
-        FAULTS_SKIP(counted, *outcome.refused);
+    FAULTS_CHECK_MESSAGE(!outcome.refused, outcome.refused.value_or(""));
     const Failures& got = outcome.failures;
     tally().failures += static_cast<int>(got.size());
 
@@ -812,9 +811,12 @@ void runText(const TextCase& c) {
 
     // Install.
     const Run installed = run(true);
+    if (installed.refused && top && !windows())
+        FAULTS_SKIP(counted,
+                    "the top of the file system is tried in a chroot: " + *installed.refused);
+    FAULTS_CHECK_MESSAGE(!installed.refused, installed.refused.value_or(""));
     if (installed.refused)
-        FAULTS_SKIP(counted, (top ? "the top of the file system is tried in a chroot: " : "") +
-                                 *installed.refused);
+        return;
     tally().failures += static_cast<int>(installed.lines.size());
     std::vector<std::string> wanted;
     Expected expected(before);
