@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <cctype>
@@ -22,6 +23,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -142,6 +145,7 @@ struct Expected {
         bool before = true;     // it existed before the operation
         bool anyMode = false;   // a new file: its mode and attributes are the system's business
         bool rewritten = false; // new content on purpose
+        bool free = false;      // whatever becomes of it is the case's own business
     };
     std::map<std::string, Item> items;
 
@@ -209,6 +213,8 @@ inline Damage compare(const Expected& expected, const Snapshot& after) {
     Damage damage;
     for (const auto& [path, item] : expected.items) {
         const auto found = after.find(path);
+        if (item.free)
+            continue;
         Entry want = item.entry;
         if (found != after.end() && item.anyMode) {
             want.mode = found->second.mode;
@@ -234,6 +240,28 @@ inline Damage compare(const Expected& expected, const Snapshot& after) {
             damage.lines.push_back("unexpected: " + path);
         }
     return damage;
+}
+
+// The first entry of the directory, in the directory's own order, whose name matches `name`
+// regardless of ASCII letter case: the one a Windows program under Wine opens by that name.
+inline std::string firstVariant(const std::string& directory, const std::string& name) {
+    DIR* dir = opendir(directory.c_str());
+    std::string out;
+    while (dir && out.empty())
+        if (const dirent* e = readdir(dir)) {
+            const std::string entry = e->d_name;
+            if (entry.size() == name.size() &&
+                std::equal(entry.begin(), entry.end(), name.begin(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) ==
+                           std::tolower(static_cast<unsigned char>(b));
+                }))
+                out = entry;
+        } else {
+            break;
+        }
+    if (dir)
+        closedir(dir);
+    return out;
 }
 
 // A scratch area on the real disk; every path below is relative to its root.
@@ -302,8 +330,11 @@ public:
     }
 
     // A small memory file system of `bytes` over the directory; an error text when refused.
-    std::optional<std::string> tmpfs(const std::string& at, std::size_t bytes) {
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    std::optional<std::string> tmpfs(const std::string& at, std::size_t bytes,
+                                     std::size_t inodes = 0) {
+        std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+        if (inodes)
+            options += ",nr_inodes=" + std::to_string(inodes);
         if (mount("quelvara-faults", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) !=
             0)
             return std::string("mount -t tmpfs: ") + std::strerror(errno);
@@ -323,6 +354,40 @@ public:
 
 private:
     std::string at_;
+};
+
+// Inode flags (immutable, append-only) set on entries for one case and taken away again however
+// it ends, so that the area can be removed.
+class Flags {
+public:
+    Flags() = default;
+    Flags(const Flags&) = delete;
+    Flags& operator=(const Flags&) = delete;
+    ~Flags() {
+        for (const auto& [path, flag] : set_)
+            change(path, flag, false);
+    }
+    // Why the flag cannot be set on the path, or nothing.
+    std::optional<std::string> add(const std::string& path, int flag) {
+        if (!change(path, flag, true))
+            return "inode flags on " + path + ": " + std::strerror(errno);
+        set_.emplace_back(path, flag);
+        return std::nullopt;
+    }
+
+private:
+    static bool change(const std::string& path, int flag, bool on) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | flag : flags & ~flag;
+        ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return ok;
+    }
+    std::vector<std::pair<std::string, int>> set_;
 };
 
 // Runs a program, its output collected where asked for and otherwise dropped (a mount helper

@@ -1,5 +1,5 @@
-// Runs the fault tests and writes what they counted beside the program, as reliability.md,
-// for tests/faults/report.sh to put into the README.
+// Runs the fault tests and writes what they counted beside the program, as
+// reliability-<program>.md, for tests/faults/report.sh to put into the README.
 
 #define DOCTEST_CONFIG_IMPLEMENT
 #include "tally.h"
@@ -8,6 +8,7 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdio>
 #include <fstream>
 
 namespace faults {
@@ -47,37 +48,36 @@ int failedChecks() {
     return failed;
 }
 
+const char*& tolerated() {
+    static const char* known = nullptr;
+    return known;
+}
+
 bool writeSummary(const std::string& file, bool failedRun) {
     const Tally& t = tally();
     std::ofstream out(file, std::ios::trunc);
-    out << "The fault tests (`tests/faults/`) run install and uninstall over whole add-on\n"
-           "groups on real directories, with the real file services, while something goes\n"
-           "wrong: a pack file, a pack folder or the whole pack missing; a game directory\n"
-           "that is missing, is a file, is read-only or vanishes midway; read-only game\n"
-           "files, and directories and links at a game file's name; a full disk; game files\n"
-           "with ACLs and extended attributes, or beside look-alikes of their names (KELVIN\n"
-           "SIGN, LONG S); another program renaming a game file between presses, swapping the\n"
-           "game directory for a link, or deleting a file during its copy; a copy killed\n"
-           "part-way; game directories on exFAT, FAT and NTFS volumes mounted for the case;\n"
-           "and game-directory texts as a player may type them. Each case checks that the\n"
-           "operation goes on with the other files, that it names every file it could not\n"
-           "handle with the system's reason, that no game file that was there before is\n"
-           "changed or left half written by a failed step, and that a replaced file keeps its\n"
-           "mode and attributes, with no temporary file left behind. A fault counts as\n"
-           "survived when all of that held.\n\n"
+    out << "### The " << programName() << " program\n\n"
         << "| figure | last run |\n"
         << "|---|---|\n"
         << "| cases tried | " << t.tried << " |\n"
         << "| faults survived | " << t.faults << " |\n"
+        << "| known faults, their fixes awaited | " << t.known.size() << " |\n"
         << "| failed file steps reported, each with its reason | " << t.failures << " |\n"
         << "| game files lost or changed by a failed step | " << t.lost << " |\n"
         << "| entries left behind (temporary files) | " << t.stray << " |\n"
         << "| cases skipped | " << t.skipped.size() << " |\n\n";
-    if (!failedRun && t.passed == t.tried)
+    const int failedCases = t.tried - t.passed - static_cast<int>(t.known.size());
+    if (!failedRun && failedCases == 0 && t.known.empty())
         out << "Every case tried passed.\n";
+    else if (!failedRun && failedCases == 0)
+        out << "Every case tried passed, but for the known faults below.\n";
     else
-        out << "**" << (t.tried - t.passed)
-            << " cases failed in the last run**; the test's output says which.\n";
+        out << "**" << failedCases << " cases failed in the last run**; the test's output says "
+            << "which.\n";
+    for (const std::string& known : t.known)
+        out << "\n- known fault: " << known;
+    if (!t.known.empty())
+        out << "\n";
     for (const std::string& skipped : t.skipped)
         out << "\n- skipped " << skipped;
     if (!t.skipped.empty())
@@ -87,12 +87,31 @@ bool writeSummary(const std::string& file, bool failedRun) {
 
 } // namespace faults
 
+// --program=windows --runner=WINRUNNER --wine=LOADER: the Windows program's file services
+// through the runner under Wine (tests/faults/windows.sh gives these); else the Linux program's.
 int main(int argc, char** argv) {
+    faults::Settings& settings = faults::settings();
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const auto value = [&](const std::string& option) {
+            return word.rfind(option, 0) == 0 ? word.substr(option.size()) : std::string();
+        };
+        settings.windows = settings.windows || word == "--program=windows";
+        if (!value("--runner=").empty())
+            settings.runner = value("--runner=");
+        if (!value("--wine=").empty())
+            settings.wine = value("--wine=");
+    }
+    if (settings.windows && (settings.runner.empty() || settings.wine.empty())) {
+        std::fputs("--program=windows needs --runner=WINRUNNER and --wine=LOADER\n", stderr);
+        return 2;
+    }
     doctest::Context context(argc, argv);
     const int failed = context.run();
     if (context.shouldExit())
         return failed;
-    const std::string summary = quelvara::platform::programDirectory() + "/reliability.md";
+    const std::string summary = quelvara::platform::programDirectory() + "/reliability-" +
+                                (settings.windows ? "windows" : "linux") + ".md";
     if (!faults::writeSummary(summary, failed != 0))
         return failed + 1;
     return failed;

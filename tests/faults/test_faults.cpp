@@ -8,8 +8,10 @@
 #include "addons/operations.h"
 #include "platform/posixpaths.h"
 #include "platform/systemfiles.h"
+#include "platform/utf8.h"
 
 #include "area.h"
+#include "programs.h"
 #include "tally.h"
 
 #include "support/listed.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +38,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/fanotify.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -61,30 +65,40 @@ std::string repeated(const std::string& text, int times) {
     return out;
 }
 
-// A table's text with the area filled in: {root} as the system spells it, {winroot} with
-// backslashes, {base} the area's own name.
+// A table's text with the area filled in: {root} as the program under test is given it,
+// {winroot} with backslashes, {base} the area's own name.
 std::string place(const std::string& templ, const Area& area) {
-    std::string winroot = area.root();
+    const std::string root = native(area.root());
+    std::string winroot = root;
     for (char& c : winroot)
         if (c == '/')
             c = '\\';
     const std::string base = area.root().substr(area.root().rfind('/') + 1);
-    return replaced(replaced(replaced(templ, "{root}", area.root()), "{winroot}", winroot),
-                    "{base}", base);
+    return replaced(replaced(replaced(templ, "{root}", root), "{winroot}", winroot), "{base}",
+                    base);
 }
 
 std::string listed(const std::vector<std::string>& items) {
     return quelvara::testing::listed(items, "\n");
 }
 
+// A failure as the table writes it: the step, its paths, the reason. The Windows program's
+// reasons are the system's own words, which the table does not hold: that they are there is
+// what counts.
+std::string withReason(std::string step, const std::string& reason) {
+    if (!windows())
+        return step.append(": ").append(reason);
+    return reason.empty() ? step.append(": no reason given") : step;
+}
+
 std::string line(const Failure& f) {
     switch (f.action) {
     case Failure::Action::Copy:
-        return "copy " + f.source + " -> " + f.path + ": " + f.reason;
+        return withReason("copy " + f.source + " -> " + f.path, f.reason);
     case Failure::Action::Check:
-        return "check " + f.path + ": " + f.reason;
+        return withReason("check " + f.path, f.reason);
     case Failure::Action::Delete:
-        return "delete " + f.path + ": " + f.reason;
+        return withReason("delete " + f.path, f.reason);
     }
     return f.reason;
 }
@@ -125,39 +139,6 @@ std::vector<Expect> expects(const std::vector<std::string>& table) {
 std::string gameName(std::string_view literal) {
     return std::string(literal.substr(1));
 }
-
-// Forwards to the real services and, right after the n-th call, takes the game directory away
-// (moved aside, so that what was in it can still be compared).
-class Vanishing final : public addons::FileServices {
-public:
-    Vanishing(addons::FileServices& real, int after, std::function<void()> vanish)
-        : real_(real), after_(after), vanish_(std::move(vanish)) {}
-    addons::Error copyFile(const std::string& source, const std::string& target) override {
-        auto result = real_.copyFile(source, target);
-        counted();
-        return result;
-    }
-    addons::Existence fileExists(const std::string& path) override {
-        auto result = real_.fileExists(path);
-        counted();
-        return result;
-    }
-    addons::Error deleteFile(const std::string& path) override {
-        auto result = real_.deleteFile(path);
-        counted();
-        return result;
-    }
-
-private:
-    void counted() {
-        if (++calls_ == after_)
-            vanish_();
-    }
-    addons::FileServices& real_;
-    int after_;
-    std::function<void()> vanish_;
-    int calls_ = 0;
-};
 
 // Forwards to the real services only what lands inside the test area; anything else is refused
 // and remembered, so that a text the player types can never write elsewhere during a test.
@@ -387,8 +368,8 @@ void judge(const Expected& expected, const std::string& root, std::optional<Unwr
     tally().lost += damage.lost;
     tally().stray += damage.stray;
 
-    CHECK(listed(damage.lines) == "");
-    CHECK(listed(lines(got)) == listed(wanted));
+    FAULTS_CHECK(listed(damage.lines) == "");
+    FAULTS_CHECK(listed(lines(got)) == listed(wanted));
     counted.passed();
 }
 
@@ -400,11 +381,30 @@ struct InstallCase {
     std::string pack;
     std::vector<std::string> failures; // "target literal|reason"
     bool fault;
+    Known known{};
+    // What kind of trouble every failure names, about the game directory; none: not looked at.
+    std::optional<addons::Cause> cause{};
 };
 
+const char* const causeNames[] = {"other",          "missing directory",   "missing file",
+                                  "read-only file", "read-only directory", "no space"};
+static_assert(std::size(causeNames) == static_cast<std::size_t>(addons::Cause::NoSpace) + 1);
+
+// Each failure's kind of trouble and the directory it is about, where it is not the one wanted.
+std::vector<std::string> causesBesides(const Failures& got, addons::Cause cause,
+                                       const std::string& about) {
+    std::vector<std::string> out;
+    for (const Failure& f : got)
+        if (f.cause != cause || f.about != about)
+            out.push_back(f.path + ": " + causeNames[static_cast<std::size_t>(f.cause)] +
+                          ", about " + f.about);
+    return out;
+}
+
 void runInstall(InstallCase c) {
-    Counted counted(std::string("install, ") + c.name, c.fault);
+    Counted counted(std::string("install, ") + c.name, c.fault, c.known);
     const bool disk = c.setup.rfind("disk", 0) == 0;
+    const bool inodes = c.setup == "disk without inodes";
 
     const Area area;
     area.pack(disk ? bigOnes : std::vector<std::string_view>{}, bigSize);
@@ -414,7 +414,7 @@ void runInstall(InstallCase c) {
         if (geteuid() != 0)
             FAULTS_SKIP(counted, "a full disk needs a small tmpfs, which only the administrator "
                                  "may mount");
-        if (auto refused = small.tmpfs(area.at("game"), smallDisk))
+        if (auto refused = small.tmpfs(area.at("game"), smallDisk, inodes ? 32 : 0))
             FAULTS_SKIP(counted, "a full disk needs a small tmpfs: " + *refused);
     }
     oldGame(area);
@@ -431,8 +431,8 @@ void runInstall(InstallCase c) {
         area.file("pack/queladdon", "not a folder");
     }
     if (c.setup == "read-only game files") {
-        CHECK(chmod(area.at("game/flag.bm2").c_str(), 0444) == 0);
-        CHECK(chmod(area.at("game/Rocket.BM2").c_str(), 0444) == 0);
+        FAULTS_CHECK(chmod(area.at("game/flag.bm2").c_str(), 0444) == 0);
+        FAULTS_CHECK(chmod(area.at("game/Rocket.BM2").c_str(), 0444) == 0);
     }
     if (c.setup == "directory at target") {
         area.directory("game/icons.bm2");
@@ -446,8 +446,8 @@ void runInstall(InstallCase c) {
     if (c.setup == "acl and attributes") {
         // A game file shared with one other user and carrying a note of the player's; another
         // without an ACL, in a directory whose default ACL would give new files more.
-        CHECK(chmod(area.at("game/disp.bm2").c_str(), 0640) == 0);
-        CHECK(chmod(area.at("game/flag.bm2").c_str(), 0640) == 0);
+        FAULTS_CHECK(chmod(area.at("game/disp.bm2").c_str(), 0640) == 0);
+        FAULTS_CHECK(chmod(area.at("game/flag.bm2").c_str(), 0640) == 0);
         std::optional<std::string> refused =
             attribute(area.at("game/disp.bm2"), "system.posix_acl_access",
                       acl({{aclUserObject, 6},
@@ -473,6 +473,32 @@ void runInstall(InstallCase c) {
         area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
         area.file("game/" + longShips, "a player's own, LONG S");
     }
+    Flags flags;
+    if (c.setup == "links to pack files") {
+        area.remove("game/disp.bm2");
+        area.link("game/disp.bm2", "../pack/queladdon/Disp.bm2");
+        area.remove("game/flag.bm2");
+        FAULTS_CHECK(::link(area.at("pack/queladdon/flag.bm2").c_str(),
+                            area.at("game/flag.bm2").c_str()) == 0);
+    }
+    if (c.setup == "trailing dot")
+        area.directory("game.");
+    if (c.setup == "case variants") {
+        area.remove("game/disp.bm2");
+        area.file("game/Disp.bm2", "old Disp");
+        area.file("game/DISP.BM2", "old DISP");
+    }
+    if (c.setup == "append-only game directory")
+        if (auto refused = flags.add(area.at("game"), FS_APPEND_FL))
+            FAULTS_SKIP(counted, *refused);
+    if (inodes)
+        for (int n = 0;; ++n) {
+            const int fd = open(area.at("game/zones/inode" + std::to_string(n)).c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0)
+                break;
+            close(fd);
+        }
     if (c.setup == "disk full")
         fill(area.at("game"), 0);
     if (c.setup == "disk nearly full")
@@ -489,15 +515,15 @@ void runInstall(InstallCase c) {
     }
     const Snapshot before = snapshot(area.root());
 
-    platform::SystemFileServices real({area.root(), area.at("prefix")});
-    Vanishing vanishing(real, 5, [&] {
-        CHECK(std::rename(area.at("game").c_str(), area.at("gone").c_str()) == 0);
-    });
-    addons::FileServices& files =
-        c.setup == "vanishes" ? static_cast<addons::FileServices&>(vanishing) : real;
     const std::string gameText = place(c.game, area), packText = place(c.pack, area);
-    const Failures got =
-        addons::install(groupAt(c.group), everything(), at(gameText, packText), files);
+    Operation install{Operation::Kind::Install, &groupAt(c.group), gameText, packText};
+    if (c.setup == "vanishes")
+        install.vanish = {5, area.at("game"), area.at("gone")};
+    Session session(area.root(), area.at("prefix"));
+    const Outcome outcome = session.operate(install);
+    // A runner that did not end its run is a failure of the case, never a reason to skip it.
+    FAULTS_CHECK_MESSAGE(!outcome.refused, outcome.refused.value_or(""));
+    const Failures& got = outcome.failures;
     tally().failures += static_cast<int>(got.size());
 
     std::vector<std::string> wanted;
@@ -512,12 +538,29 @@ void runInstall(InstallCase c) {
                 source = std::string(m.source);
         std::string wrong = "copy ";
         wrong.append(packText).append(source).append(" -> ").append(gameText).append(e.literal);
-        wanted.push_back(wrong.append(": ").append(place(reason, area)));
+        wanted.push_back(withReason(wrong, place(reason, area)));
     }
     Expected expected(before);
-    const std::string landed = c.setup == "vanishes" ? "gone" : "game";
+    const std::string landed = c.setup == "vanishes"              ? "gone"
+                               : c.setup == "trailing dot"        ? "game."
+                               : c.setup == "pack folder as game" ? "pack/queladdon"
+                                                                  : "game";
     if (c.setup == "vanishes")
         expected.move("game", "gone");
+    if (c.cause)
+        FAULTS_CHECK(listed(causesBesides(got, *c.cause, native(area.at("game")))) == "");
+    if (c.setup == "case variants") {
+        // The game opens the first spelling in the directory's order: that one is the pack's.
+        // What becomes of the other is up to the program.
+        const std::string opened = firstVariant(area.at("game"), "disp.bm2");
+        FAULTS_CHECK(opened != "");
+        FAULTS_CHECK_MESSAGE(
+            snapshot(area.at("game"))[opened].data == packContent("\\queladdon\\Disp.bm2"), opened);
+        for (const char* variant : {"game/Disp.bm2", "game/DISP.BM2"}) {
+            expected.items[variant].free = true;
+            failed.insert("\\disp.bm2");
+        }
+    }
     for (const auto& m : addons::groupFiles(groupAt(c.group).id))
         if (!failed.count(std::string(m.target)))
             expected.written(
@@ -536,10 +579,11 @@ struct UninstallCase {
     std::vector<std::string> failures; // "target literal|reason"
     std::vector<std::string> kept;     // target literals still there afterwards
     bool fault;
+    Known known{};
 };
 
 void runUninstall(const UninstallCase& c) {
-    Counted counted(std::string("uninstall, ") + c.name, c.fault);
+    Counted counted(std::string("uninstall, ") + c.name, c.fault, c.known);
     const auto& squad = addons::group(addons::GroupId::SquadAddons);
 
     const Area area;
@@ -553,7 +597,7 @@ void runUninstall(const UninstallCase& c) {
         area.file("game/" + (m.target == "\\rocket.bm2" ? "Rocket.BM2" : gameName(m.target)),
                   packContent(m.source));
     if (c.setup == "read-only game file")
-        CHECK(chmod(area.at("game/flag.bm2").c_str(), 0444) == 0);
+        FAULTS_CHECK(chmod(area.at("game/flag.bm2").c_str(), 0444) == 0);
     if (c.setup == "directory and links") {
         area.remove("game/icons.bm2");
         area.directory("game/icons.bm2");
@@ -569,6 +613,35 @@ void runUninstall(const UninstallCase& c) {
         area.remove("game/Rocket.BM2");
         area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
     }
+    if (c.setup == "links into the pack") {
+        area.remove("game/disp.bm2");
+        area.link("game/disp.bm2", "../pack/queladdon/Disp.bm2");
+        area.remove("game/flag.bm2");
+        FAULTS_CHECK(::link(area.at("pack/queladdon/flag.bm2").c_str(),
+                            area.at("game/flag.bm2").c_str()) == 0);
+    }
+    if (c.setup == "pipe and device") {
+        area.remove("game/icons.bm2");
+        FAULTS_CHECK(mkfifo(area.at("game/icons.bm2").c_str(), 0644) == 0);
+        area.remove("game/prizes.bm2");
+        FAULTS_CHECK(mknod(area.at("game/prizes.bm2").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0);
+    }
+    if (c.setup == "case variants")
+        area.file("game/DISP.BM2", "another spelling");
+    if (c.setup == "hidden and system") {
+        // As Wine keeps them: the attribute bits in hexadecimal, hidden 2, system 4.
+        for (const auto& [file, bits] :
+             {std::pair{"game/disp.bm2", "0x2"}, {"game/flag.bm2", "0x4"}})
+            if (auto refused = attribute(area.at(file), "user.DOSATTRIB", bits))
+                FAULTS_SKIP(counted, *refused);
+    }
+    Flags flags;
+    if (c.setup == "immutable game file")
+        if (auto refused = flags.add(area.at("game/flag.bm2"), FS_IMMUTABLE_FL))
+            FAULTS_SKIP(counted, *refused);
+    if (c.setup == "append-only game directory")
+        if (auto refused = flags.add(area.at("game"), FS_APPEND_FL))
+            FAULTS_SKIP(counted, *refused);
     std::optional<Unwritable> unwritable;
     if (c.setup == "read-only game directory") {
         unwritable.emplace(area.at("game"));
@@ -577,22 +650,21 @@ void runUninstall(const UninstallCase& c) {
     }
     const Snapshot before = snapshot(area.root());
 
-    platform::SystemFileServices real({area.root(), area.at("prefix")});
-    Vanishing vanishing(real, 5, [&] {
-        CHECK(std::rename(area.at("game").c_str(), area.at("gone").c_str()) == 0);
-    });
-    addons::FileServices& files =
-        c.setup == "vanishes" ? static_cast<addons::FileServices&>(vanishing) : real;
     const std::string gameText = place(c.game, area);
-    const Failures got =
-        addons::uninstall(squad, everything(), at(gameText, area.at("pack")), files);
+    Operation uninstall{Operation::Kind::Uninstall, &squad, gameText, native(area.at("pack"))};
+    if (c.setup == "vanishes")
+        uninstall.vanish = {5, area.at("game"), area.at("gone")};
+    Session session(area.root(), area.at("prefix"));
+    const Outcome outcome = session.operate(uninstall);
+    FAULTS_CHECK_MESSAGE(!outcome.refused, outcome.refused.value_or(""));
+    const Failures& got = outcome.failures;
     tally().failures += static_cast<int>(got.size());
 
     std::vector<std::string> wanted;
     for (const Expect& e : expects(c.failures)) {
         const std::string reason =
             unwritable ? replaced(e.reason, "{unwritable}", unwritable->reason()) : e.reason;
-        wanted.push_back(c.action + " " + gameText + e.literal + ": " + place(reason, area));
+        wanted.push_back(withReason(c.action + " " + gameText + e.literal, place(reason, area)));
     }
     Expected expected(before);
     const std::string landed = c.setup == "vanishes" ? "gone" : "game";
@@ -601,6 +673,11 @@ void runUninstall(const UninstallCase& c) {
     for (const auto& m : addons::groupFiles(squad.id))
         if (std::find(c.kept.begin(), c.kept.end(), std::string(m.target)) == c.kept.end())
             expected.removed(expected.landing(landed, gameName(m.target)));
+    // Each spelling is that name to the game: none may stay.
+    if (c.setup == "case variants") {
+        expected.removed("game/DISP.BM2");
+        expected.removed("game/disp.bm2");
+    }
     judge(expected, area.root(), unwritable, got, wanted, counted);
 }
 
@@ -610,11 +687,36 @@ struct TextCase {
     std::string lands;       // where the files land; "/" the top of the system
     std::string reason;      // why each copy failed
     std::string checkReason; // why each test failed, on uninstall
+    Known known{};
+    // The Windows system takes the text as it is and finds no file there: nothing to report
+    // on uninstall.
+    bool noneOnWindows = false;
 };
 
+bool wellFormed(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        const std::size_t length = platform::utf8::decode(text, at, c);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 void runText(const TextCase& c) {
-    Counted counted(std::string("game-directory text, ") + c.name, !c.reason.empty());
+    Counted counted(std::string("game-directory text, ") + c.name, !c.reason.empty(), c.known);
     const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    if (windows() && !wellFormed(c.game))
+        FAULTS_SKIP(counted, "a name that is not UTF-8 has no Windows spelling: the runner's "
+                             "command line, as the Windows path field, holds Unicode text");
+    if (windows() && c.game.find('\0') != std::string::npos)
+        FAULTS_SKIP(counted, "a command line carries no NUL, nor does the Windows path field");
+    const bool driveLetter = c.game.size() > 1 && c.game[1] == ':' && !c.lands.empty();
+    const char* const prefixOfRun = std::getenv("WINEPREFIX");
+    if (windows() && (driveLetter || c.lands == "/") && (!prefixOfRun || !*prefixOfRun))
+        FAULTS_SKIP(counted, "the Windows program's drive letters are its Wine prefix's, and "
+                             "WINEPREFIX names none");
 
     const Area area;
     area.pack();
@@ -625,6 +727,7 @@ void runText(const TextCase& c) {
                    "bung");
     area.directory("\xe6\xb8\xb8\xe6\x88\x8f/\xe3\x82\xb5\xe3\x83\x96");
     area.directory("\xff\xfe");
+    area.directory("Jeux\xe9");
     // Relative texts resolve against the working directory: keep it inside the area too.
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(area.root());
@@ -636,7 +739,40 @@ void runText(const TextCase& c) {
         }
     } back{previous};
     const Snapshot before = snapshot(area.root());
-    const std::string gameText = place(c.game, area);
+    // The Windows program's C: is Wine's own: its drive here is M:, the area's drive_c, made a
+    // drive of the run's prefix for the case.
+    std::string game = c.game;
+    struct Drive {
+        std::string link;
+        ~Drive() {
+            if (!link.empty())
+                unlink(link.c_str());
+        }
+    } drive;
+    if (windows() && driveLetter) {
+        drive.link = std::string(prefixOfRun) + "/dosdevices/m:";
+        unlink(drive.link.c_str());
+        FAULTS_CHECK(symlink(area.at("prefix/drive_c").c_str(), drive.link.c_str()) == 0);
+        game[0] = std::isupper(static_cast<unsigned char>(game[0])) ? 'M' : 'm';
+    }
+    if (windows() && c.lands == "/") {
+        // The top of the current drive: M:, the area itself, which Wine then names the working
+        // directory's drive. A probe first, so that nothing lands at this machine's top.
+        drive.link = std::string(prefixOfRun) + "/dosdevices/m:";
+        unlink(drive.link.c_str());
+        FAULTS_CHECK(symlink(area.root().c_str(), drive.link.c_str()) == 0);
+        const std::string probe = "quelvara-faults-probe-" + std::to_string(getpid());
+        const Outcome probed =
+            Session(area.root())
+                .operate({Operation::Kind::Copy, nullptr,
+                          native(area.at("pack")) + "\\banner\\quel_q.bmp", "\\" + probe});
+        const bool inArea = unlink(area.at(probe).c_str()) == 0;
+        unlink(("/" + probe).c_str());
+        if (!inArea || probed.refused)
+            FAULTS_SKIP(counted, "Wine does not take the area, drive M:, for the working "
+                                 "directory's drive");
+    }
+    const std::string gameText = place(game, area);
     const bool top = c.lands == "/";
     const std::string landed = top ? std::string() : c.lands;
 
@@ -646,7 +782,7 @@ void runText(const TextCase& c) {
         std::optional<std::string> refused; // why the run could not be made
     };
     const auto run = [&](bool installing) {
-        if (top) {
+        if (top && !windows()) {
             // The top of the file system: only inside a child whose top is the area.
             Isolated isolated = inside(area.root(), [&] {
                 platform::SystemFileServices files({"/", "/prefix"});
@@ -655,6 +791,14 @@ void runText(const TextCase& c) {
                                   : addons::uninstall(squad, everything(), where, files);
             });
             return Run{std::move(isolated.lines), {}, isolated.refused};
+        }
+        if (windows()) {
+            // No fence here: the table's texts that lead outside the area are skipped above.
+            Session session(area.root());
+            const Outcome outcome =
+                session.operate({installing ? Operation::Kind::Install : Operation::Kind::Uninstall,
+                                 &squad, gameText, native(area.at("pack"))});
+            return Run{lines(outcome.failures), {}, outcome.refused};
         }
         const platform::MappingContext context{area.root(), area.at("prefix")};
         platform::SystemFileServices real(context);
@@ -667,9 +811,12 @@ void runText(const TextCase& c) {
 
     // Install.
     const Run installed = run(true);
-    if (installed.refused)
+    if (installed.refused && top && !windows())
         FAULTS_SKIP(counted,
                     "the top of the file system is tried in a chroot: " + *installed.refused);
+    FAULTS_CHECK_MESSAGE(!installed.refused, installed.refused.value_or(""));
+    if (installed.refused)
+        return;
     tally().failures += static_cast<int>(installed.lines.size());
     std::vector<std::string> wanted;
     Expected expected(before);
@@ -677,33 +824,34 @@ void runText(const TextCase& c) {
         if (c.reason.empty())
             expected.written(expected.landing(landed, gameName(m.target)), packContent(m.source));
         else
-            wanted.push_back("copy " + area.at("pack") + std::string(m.source) + " -> " + gameText +
-                             std::string(m.target) + ": " + place(c.reason, area));
+            wanted.push_back(withReason("copy " + native(area.at("pack")) + std::string(m.source) +
+                                            " -> " + gameText + std::string(m.target),
+                                        place(c.reason, area)));
     }
     Damage damage = compare(expected, snapshot(area.root()));
     tally().lost += damage.lost;
     tally().stray += damage.stray;
-    CHECK(listed(installed.outside) == "");
-    CHECK(listed(damage.lines) == "");
-    CHECK(listed(installed.lines) == listed(wanted));
+    FAULTS_CHECK(listed(installed.outside) == "");
+    FAULTS_CHECK(listed(damage.lines) == "");
+    FAULTS_CHECK(listed(installed.lines) == listed(wanted));
 
     // Uninstall: the area as it was before the install.
     const Run removed = run(false);
-    CHECK(!removed.refused);
+    FAULTS_CHECK(!removed.refused);
     if (removed.refused)
         return;
     tally().failures += static_cast<int>(removed.lines.size());
     wanted.clear();
-    if (!c.checkReason.empty())
+    if (!c.checkReason.empty() && !(windows() && c.noneOnWindows))
         for (const auto& m : addons::groupFiles(squad.id))
-            wanted.push_back("check " + gameText + std::string(m.target) + ": " +
-                             place(c.checkReason, area));
+            wanted.push_back(withReason("check " + gameText + std::string(m.target),
+                                        place(c.checkReason, area)));
     damage = compare(Expected(before), snapshot(area.root()));
     tally().lost += damage.lost;
     tally().stray += damage.stray;
-    CHECK(listed(removed.outside) == "");
-    CHECK(listed(damage.lines) == "");
-    CHECK(listed(removed.lines) == listed(wanted));
+    FAULTS_CHECK(listed(removed.outside) == "");
+    FAULTS_CHECK(listed(damage.lines) == "");
+    FAULTS_CHECK(listed(removed.lines) == listed(wanted));
     counted.passed();
 }
 
@@ -713,7 +861,7 @@ void tallied(const Failures& got, const Expected& expected, const Area& area) {
     const Damage damage = compare(expected, snapshot(area.root()));
     tally().lost += damage.lost;
     tally().stray += damage.stray;
-    CHECK(listed(damage.lines) == "");
+    FAULTS_CHECK(listed(damage.lines) == "");
 }
 
 // Between two presses of the player, another program renames a game file to another letter
@@ -726,23 +874,25 @@ void runRenamedBetweenPresses() {
     area.directory("game");
     area.file("game/Trail.bm2", "old trail");
     area.file("game/quel_q.bmp", "old banner");
-    const auto where = at(area.at("game"), area.at("pack"));
-    // One file-service object for the whole run, as the program keeps it.
-    platform::SystemFileServices files({area.root(), {}});
+    Session session(area.root());
     const auto press = [&](addons::GroupId id, bool installing) {
         const auto& group = addons::group(id);
         Expected expected(snapshot(area.root()));
-        const Failures got = installing ? addons::install(group, everything(), where, files)
-                                        : addons::uninstall(group, everything(), where, files);
+        const Outcome outcome =
+            session.operate({installing ? Operation::Kind::Install : Operation::Kind::Uninstall,
+                             &group, native(area.at("game")), native(area.at("pack"))});
+        FAULTS_CHECK(!outcome.refused);
+        const Failures& got = outcome.failures;
         for (const auto& m : addons::groupFiles(id)) {
             const std::string landed = expected.landing("game", gameName(m.target));
             installing ? expected.written(landed, packContent(m.source)) : expected.removed(landed);
         }
-        CHECK(lines(got) == std::vector<std::string>{});
+        FAULTS_CHECK(lines(got) == std::vector<std::string>{});
         tallied(got, expected, area);
     };
     press(addons::GroupId::SquadAddons, true);
-    CHECK(std::rename(area.at("game/Trail.bm2").c_str(), area.at("game/TRAIL.BM2").c_str()) == 0);
+    FAULTS_CHECK(
+        std::rename(area.at("game/Trail.bm2").c_str(), area.at("game/TRAIL.BM2").c_str()) == 0);
     press(addons::GroupId::SquadBanners, true);
     press(addons::GroupId::ThemedGraphics, true);
     press(addons::GroupId::ThemedGraphics, false);
@@ -769,13 +919,22 @@ public:
             return std::string("fanotify on the pack file: ") + std::strerror(errno);
         return std::nullopt;
     }
-    // Waits for the first read of another process, held until answer(); false after 30 s.
-    bool held() {
-        pollfd ready{fd_, POLLIN, 0};
-        if (poll(&ready, 1, 30000) != 1)
-            return false;
-        return read(fd_, &event_, sizeof event_) == static_cast<ssize_t>(sizeof event_) &&
-               event_.vers == FANOTIFY_METADATA_VERSION;
+    // Waits for the first read of another process once `ready` says so, held until answer();
+    // the reads before go on. False after 30 s.
+    bool held(const std::function<bool()>& ready) {
+        for (;;) {
+            pollfd waiting{fd_, POLLIN, 0};
+            if (poll(&waiting, 1, 30000) != 1)
+                return false;
+            if (read(fd_, &event_, sizeof event_) != static_cast<ssize_t>(sizeof event_) ||
+                event_.vers != FANOTIFY_METADATA_VERSION)
+                return false;
+            if (ready())
+                return true;
+            const fanotify_response response{event_.fd, FAN_ALLOW};
+            (void)!write(fd_, &response, sizeof response);
+            close(event_.fd);
+        }
     }
     // Lets the held read go on, and stops watching (this process may read the file again).
     void answer() {
@@ -790,14 +949,36 @@ public:
 private:
     int fd_ = -1;
     fanotify_event_metadata event_{};
+
+public:
+    pid_t reader() const { return event_.pid; }
 };
+
+// A squad install of the program under test in a process of its own, held at a read of its big
+// pack file Disp.bm2 by `watch`; why that cannot be done here, or nothing.
+std::optional<std::string> holdCopy(const Area& area, ReadWatch& watch, const Session& session,
+                                    bool listen, detail::Started& started, bool& held) {
+    if (geteuid() != 0)
+        return std::string("holding a copy's read needs the administrator (fanotify)");
+    if (auto refused = watch.watch(area.at("pack/queladdon/Disp.bm2")))
+        return refused;
+    const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    started = session.start(
+        {Operation::Kind::Install, &squad, native(area.at("game")), native(area.at("pack"))},
+        listen);
+    // Under Wine the pack file is read once before the copy has its temporary file: hold a
+    // read of the copy itself, once something new is in the game directory.
+    const std::size_t entries = snapshot(area.at("game")).size();
+    held = watch.held([&] { return !windows() || snapshot(area.at("game")).size() > entries; });
+    return std::nullopt;
+}
 
 // A run of the program killed in the middle of a large copy, then the next run. On a file
 // system with unnamed temporary files nothing of the copy is left even right after the kill;
 // elsewhere its temporary file is, and the next run removes it.
-void runKilled(std::optional<Volume::Kind> kind) {
+void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     Counted counted(std::string("a copy killed part-way, ") + (kind ? Volume::name(*kind) : "disk"),
-                    true);
+                    true, known);
     const Area area, images;
     area.pack({"\\disp.bm2"}, 8 << 20);
     area.directory("game");
@@ -808,53 +989,92 @@ void runKilled(std::optional<Volume::Kind> kind) {
     area.file("game/disp.bm2", "old disp");
     const Snapshot before = snapshot(area.root());
     ReadWatch watch;
-    if (geteuid() != 0)
-        FAULTS_SKIP(counted, "holding a copy's read needs the administrator (fanotify)");
-    if (auto refused = watch.watch(area.at("pack/queladdon/Disp.bm2")))
+    Session session(area.root());
+    detail::Started started;
+    bool held = false;
+    if (auto refused = holdCopy(area, watch, session, false, started, held))
         FAULTS_SKIP(counted, *refused);
-    const auto where = at(area.at("game"), area.at("pack"));
+    const pid_t child = started.process;
     const auto& squad = addons::group(addons::GroupId::SquadAddons);
-    const pid_t child = fork();
-    if (child == 0) {
-        platform::SystemFileServices files({area.root(), {}});
-        addons::install(squad, everything(), where, files);
-        _exit(0);
-    }
-    const bool held = watch.held();
-    kill(child, SIGKILL);
+    const Operation install{Operation::Kind::Install, &squad, native(area.at("game")),
+                            native(area.at("pack"))};
+    // The process that reads: Wine's process of the runner, for the Windows program.
+    kill(held ? watch.reader() : child, SIGKILL);
+    if (held && watch.reader() != child)
+        kill(child, SIGKILL);
     watch.answer();
     int status = 0;
     waitpid(child, &status, 0);
-    CHECK(held);
-    CHECK((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
+    FAULTS_CHECK(held);
+    FAULTS_CHECK((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
 
     // Right after the kill: the old file as it was, and at most the killed copy's own file.
     const Snapshot killed = snapshot(area.root());
     for (const auto& entry : killed) {
         const std::string& path = entry.first;
         if (!before.count(path))
-            CHECK_MESSAGE((kind && platform::temporaryName(path.substr(path.rfind('/') + 1))),
-                          path);
+            FAULTS_CHECK_MESSAGE(
+                (kind && platform::temporaryName(path.substr(path.rfind('/') + 1))), path);
     }
-    CHECK(killed.at("game/disp.bm2") == before.at("game/disp.bm2"));
+    FAULTS_CHECK(killed.at("game/disp.bm2") == before.at("game/disp.bm2"));
 
     // The next run: nothing of the killed one outlives it.
-    platform::SystemFileServices files({area.root(), {}});
     Expected expected(before);
     for (const auto& m : addons::groupFiles(squad.id))
         expected.written(expected.landing("game", gameName(m.target)),
                          packContent(m.source, m.target == "\\disp.bm2" ? 8 << 20 : 0));
-    const Failures got = addons::install(squad, everything(), where, files);
-    CHECK(lines(got) == std::vector<std::string>{});
+    const Outcome next = session.operate(install);
+    FAULTS_CHECK(!next.refused);
+    const Failures& got = next.failures;
+    FAULTS_CHECK(lines(got) == std::vector<std::string>{});
     tallied(got, expected, area);
+    counted.passed();
+}
+
+// While a copy of the program under test waits at a read of a big pack file, a run of the Linux
+// program installs other add-ons into the same game directory (none that reads the held file,
+// which this process watches). That run leaves the live copy's temporary file alone; let go,
+// the held copy ends without a failure, and every file is the pack's.
+void runBesideAnotherRun(Known known) {
+    Counted counted("a run of the Linux program installs while a copy is held", true, known);
+    const Area area;
+    area.pack({"\\disp.bm2"}, 8 << 20);
+    area.directory("game");
+    area.file("game/disp.bm2", "old disp");
+    const Snapshot before = snapshot(area.root());
+    ReadWatch watch;
+    Session session(area.root());
+    detail::Started started;
+    bool held = false;
+    if (auto refused = holdCopy(area, watch, session, true, started, held))
+        FAULTS_SKIP(counted, *refused);
+    FAULTS_CHECK(held);
+    const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    const auto& banners = addons::group(addons::GroupId::SquadBanners);
+    platform::SystemFileServices linuxFiles({area.root(), {}});
+    const Failures other =
+        addons::install(banners, everything(), at(area.at("game"), area.at("pack")), linuxFiles);
+    watch.answer();
+    const Outcome first = detail::finish(started);
+    FAULTS_CHECK(!first.refused);
+    FAULTS_CHECK(listed(lines(first.failures)) == "");
+    FAULTS_CHECK(listed(lines(other)) == "");
+    tally().failures += static_cast<int>(first.failures.size() + other.size());
+
+    Expected expected(before);
+    for (const auto id : {squad.id, banners.id})
+        for (const auto& m : addons::groupFiles(id))
+            expected.written(expected.landing("game", gameName(m.target)),
+                             packContent(m.source, m.target == "\\disp.bm2" ? 8 << 20 : 0));
+    tallied({}, expected, area);
     counted.passed();
 }
 
 // Another program swaps the game directory for a link to a directory of read-only files, back
 // and forth, while install replaces files there again and again. What the look at a file and
 // the replace of it act on is one directory: a read-only file is never replaced.
-void runSwappedDirectory() {
-    Counted counted("a game directory swapped for a link while files are replaced", true);
+void runSwappedDirectory(Known known) {
+    Counted counted("a game directory swapped for a link while files are replaced", true, known);
     const Area area;
     area.pack();
     const auto& squad = addons::group(addons::GroupId::SquadAddons);
@@ -872,28 +1092,30 @@ void runSwappedDirectory() {
             renameat2(AT_FDCWD, area.at("game").c_str(), AT_FDCWD, area.at("swap").c_str(),
                       RENAME_EXCHANGE);
     });
-    platform::SystemFileServices files({area.root(), {}});
-    const auto where = at(area.at("game"), area.at("pack"));
+    Operation install{Operation::Kind::Install, &squad, native(area.at("game")),
+                      native(area.at("pack"))};
+    install.rounds = 200;
+    const Outcome outcome = Session(area.root()).operate(install);
+    FAULTS_CHECK(!outcome.refused);
     // Copies refused on the way (a read-only file, a name gone for a moment) each say why; how
     // many there are depends on the race, so they stay out of the figures.
-    for (int round = 0; round < 200; ++round)
-        for (const Failure& f : addons::install(squad, everything(), where, files))
-            CHECK_MESSAGE(!f.reason.empty(), line(f));
+    for (const Failure& f : outcome.failures)
+        FAULTS_CHECK_MESSAGE(!f.reason.empty(), line(f));
     stop = true;
     swapper.join();
-    CHECK(snapshot(area.at("elsewhere")) == elsewhere);
+    FAULTS_CHECK(snapshot(area.at("elsewhere")) == elsewhere);
     // Whichever way round the two names end, no temporary file is left on either side.
     for (const auto& entry : snapshot(area.root())) {
         const std::string& path = entry.first;
-        CHECK_MESSAGE(!platform::temporaryName(path.substr(path.rfind('/') + 1)), path);
+        FAULTS_CHECK_MESSAGE(!platform::temporaryName(path.substr(path.rfind('/') + 1)), path);
     }
     counted.passed();
 }
 
 // Another program deletes a game file and makes it anew, again and again, while install
 // replaces it: a target gone during the copy is simply written, never a failure.
-void runDeletedDuringCopy() {
-    Counted counted("a game file deleted by another program while it is replaced", true);
+void runDeletedDuringCopy(Known known) {
+    Counted counted("a game file deleted by another program while it is replaced", true, known);
     const Area area;
     area.pack();
     area.directory("game");
@@ -908,25 +1130,28 @@ void runDeletedDuringCopy() {
                 close(fd);
         }
     });
-    platform::SystemFileServices files({area.root(), {}});
+    Operation copy{Operation::Kind::Copy, nullptr,
+                   native(area.at("pack")) + "\\queladdon\\Disp.bm2",
+                   native(area.at("game")) + "\\disp.bm2"};
+    copy.rounds = 2000;
+    const Outcome outcome = Session(area.root()).operate(copy);
+    FAULTS_CHECK(!outcome.refused);
     std::vector<std::string> failures;
-    for (int round = 0; round < 2000; ++round)
-        if (addons::Error error = files.copyFile(area.at("pack") + "\\queladdon\\Disp.bm2",
-                                                 area.at("game") + "\\disp.bm2"))
-            failures.push_back(error->reason);
+    for (const Failure& f : outcome.failures)
+        failures.push_back(f.reason);
     stop = true;
     deleter.join();
     tally().failures += static_cast<int>(failures.size());
-    CHECK(listed(failures) == "");
+    FAULTS_CHECK(listed(failures) == "");
     for (const auto& entry : snapshot(area.at("game")))
-        CHECK_MESSAGE(entry.first == "disp.bm2", entry.first);
+        FAULTS_CHECK_MESSAGE(entry.first == "disp.bm2", entry.first);
     counted.passed();
 }
 
 // Install and uninstall on a volume of another file system, mounted for the case: each file
 // replaced keeps the name the volume spells it with, and nothing else is left behind.
-void runVolume(Volume::Kind kind) {
-    Counted counted(std::string("a game directory on ") + Volume::name(kind), true);
+void runVolume(Volume::Kind kind, Known known) {
+    Counted counted(std::string("a game directory on ") + Volume::name(kind), true, known);
     const Area area, images;
     area.pack();
     area.directory("game");
@@ -938,21 +1163,27 @@ void runVolume(Volume::Kind kind) {
     area.file("game/subspace.exe", "the game itself");
     const Snapshot before = snapshot(area.root());
     const auto& squad = addons::group(addons::GroupId::SquadAddons);
-    const auto where = at(area.at("game"), area.at("pack"));
-    platform::SystemFileServices files({area.root(), {}});
+    Session session(area.root());
+    Operation op{Operation::Kind::Install, &squad, native(area.at("game")),
+                 native(area.at("pack"))};
 
     Expected installed(before);
     for (const auto& m : addons::groupFiles(squad.id))
         installed.written(installed.landing("game", gameName(m.target)), packContent(m.source));
-    const Failures put = addons::install(squad, everything(), where, files);
-    CHECK(listed(lines(put)) == "");
+    const Outcome installing = session.operate(op);
+    FAULTS_CHECK(!installing.refused);
+    const Failures& put = installing.failures;
+    FAULTS_CHECK(listed(lines(put)) == "");
     tallied(put, installed, area);
 
     Expected removed(before);
     for (const auto& m : addons::groupFiles(squad.id))
         removed.removed(removed.landing("game", gameName(m.target)));
-    const Failures gone = addons::uninstall(squad, everything(), where, files);
-    CHECK(listed(lines(gone)) == "");
+    op.kind = Operation::Kind::Uninstall;
+    const Outcome uninstalling = session.operate(op);
+    FAULTS_CHECK(!uninstalling.refused);
+    const Failures& gone = uninstalling.failures;
+    FAULTS_CHECK(listed(lines(gone)) == "");
     tallied(gone, removed, area);
     counted.passed();
 }
@@ -968,6 +1199,8 @@ TEST_CASE("install while something goes wrong") {
             out.push_back(std::string(m.target) + "|" + reason);
         return out;
     };
+    const char* const linkedPack = "a game file that is its pack file, or a link to it: the copy "
+                                   "is refused while the pack file is open";
     const InstallCase cases[] = {
         {"pack file missing",
          squad,
@@ -1007,7 +1240,9 @@ TEST_CASE("install while something goes wrong") {
           "\\prizes.bm2|{root}/game: {unwritable}", "\\repel.bm2|{root}/game: {unwritable}",
           "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
           "\\ssshield.bm2|{root}/game: {unwritable}"},
-         true},
+         true,
+         {nullptr, "on a read-only mount the copy names no cause"},
+         addons::Cause::ReadOnlyDirectory},
         {"game files read-only",
          squad,
          "read-only game files",
@@ -1024,7 +1259,15 @@ TEST_CASE("install while something goes wrong") {
          {"\\icons.bm2|{root}/game/icons.bm2: Is a directory"},
          true},
         // Not a fault: links at the targets' names give way to the new files.
-        {"links at game files' names", squad, "links at targets", game, pack, {}, false},
+        {"links at game files' names",
+         squad,
+         "links at targets",
+         game,
+         pack,
+         {},
+         false,
+         {nullptr, "a link to a directory at a game file's name is taken for the directory: the "
+                   "copy is refused"}},
         // The replaced file's mode, ACL and attributes stay; none comes from the directory's
         // default ACL.
         {"ACL and extended attributes of game files",
@@ -1033,7 +1276,8 @@ TEST_CASE("install while something goes wrong") {
          game,
          pack,
          {},
-         true},
+         true,
+         {nullptr, "a replaced file loses its mode, ACL and extended attributes"}},
         // "rocket.bm2" and "ships.bm2" are new files beside the player's look-alikes.
         {"look-alike letters in game files' names, squad add-ons",
          squad,
@@ -1058,6 +1302,61 @@ TEST_CASE("install while something goes wrong") {
           "\\rocket.bm2|{root}/game: No such file or directory",
           "\\ssshield.bm2|{root}/game: No such file or directory"},
          true},
+        {"two case variants of a game file",
+         squad,
+         "case variants",
+         game,
+         pack,
+         {},
+         true,
+         {"the game opens a case variant that install did not replace", nullptr}},
+        {"links and hard links to the pack files at game files' names",
+         squad,
+         "links to pack files",
+         game,
+         pack,
+         {},
+         false,
+         {nullptr, linkedPack}},
+        {"game directory is the pack folder",
+         squad,
+         "pack folder as game",
+         "{root}/pack/queladdon",
+         pack,
+         {},
+         false,
+         {nullptr, linkedPack}},
+        // "game." and "game" are two directories: the files go into the one chosen.
+        {"game directory named with a trailing dot",
+         squad,
+         "trailing dot",
+         "{root}/game.",
+         pack,
+         {},
+         false,
+         {nullptr, "a game directory named with a trailing dot: the files go into the one "
+                   "without it"}},
+        // New files may be made there, but nothing renamed or removed: what failed leaves
+        // nothing.
+        {"game directory append-only",
+         squad,
+         "append-only game directory",
+         game,
+         pack,
+         {"\\disp.bm2|{root}/game/disp.bm2: Operation not permitted",
+          "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
+          "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted"},
+         true,
+         {"a failed copy's temporary file stays", "a failed copy's temporary file stays"}},
+        {"disk without free inodes",
+         squad,
+         "disk without inodes",
+         game,
+         pack,
+         every(squad, "{root}/game: No space left on device"),
+         true,
+         {nullptr, "a full disk is blamed on the directory that holds the game directory"},
+         addons::Cause::NoSpace},
         {"disk full",
          squad,
          "disk full",
@@ -1071,7 +1370,9 @@ TEST_CASE("install while something goes wrong") {
           "\\repel.bm2|{root}/game/repel.bm2: No space left on device",
           "\\rocket.bm2|{root}/game/Rocket.BM2: No space left on device",
           "\\ssshield.bm2|{root}/game/ssshield.bm2: No space left on device"},
-         true},
+         true,
+         {},
+         addons::Cause::NoSpace},
         // Room for the small files only: the big ones break off part-way.
         {"disk nearly full",
          squad,
@@ -1082,7 +1383,9 @@ TEST_CASE("install while something goes wrong") {
           "\\hlthbar.bm2|{root}/game/hlthbar.bm2: No space left on device",
           "\\prizes.bm2|{root}/game/prizes.bm2: No space left on device",
           "\\rocket.bm2|{root}/game/Rocket.BM2: No space left on device"},
-         true},
+         true,
+         {},
+         addons::Cause::NoSpace},
     };
     for (const InstallCase& c : cases)
         SUBCASE(c.name) {
@@ -1102,6 +1405,17 @@ TEST_CASE("uninstall while something goes wrong") {
             out.push_back(literal + '|' += reason);
         return out;
     };
+    // Each file refused by its own name, as it is spelt on disk.
+    const auto own = [&](const std::string& reason) {
+        std::vector<std::string> out;
+        out.reserve(all.size());
+        for (const std::string& literal : all) {
+            std::string row = literal + "|{root}/game/";
+            row += literal == "\\rocket.bm2" ? "Rocket.BM2" : literal.substr(1);
+            out.push_back(row.append(": ").append(reason));
+        }
+        return out;
+    };
     const std::vector<std::string> allButTwo(all.begin() + 2, all.end());
     const UninstallCase cases[] = {
         {"game file read-only",
@@ -1119,7 +1433,8 @@ TEST_CASE("uninstall while something goes wrong") {
          "delete",
          {},
          {"\\hlthbar.bm2", "\\icons.bm2", "\\prizes.bm2"},
-         false},
+         false,
+         {nullptr, "uninstall through a link deletes the file it points to"}},
         {"game directory read-only",
          "read-only game directory",
          game,
@@ -1133,7 +1448,60 @@ TEST_CASE("uninstall while something goes wrong") {
           "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
           "\\ssshield.bm2|{root}/game/ssshield.bm2: {unwritable}"},
          all,
-         true},
+         true,
+         {nullptr, "a delete the system refused is reported as done"}},
+        // A link goes, never what it leads to: the pack's own file stays.
+        {"links into the pack at game files' names",
+         "links into the pack",
+         game,
+         "delete",
+         {},
+         {},
+         false,
+         {nullptr, "uninstall through a link deletes the file it points to"}},
+        // What is not an ordinary file is no game file: left alone without a word.
+        {"a pipe and a device at game files' names",
+         "pipe and device",
+         game,
+         "delete",
+         {},
+         {"\\icons.bm2", "\\prizes.bm2"},
+         false,
+         {nullptr, "a pipe or a device at a game file's name: the look for it fails"}},
+        {"two case variants of a game file",
+         "case variants",
+         game,
+         "delete",
+         {},
+         {},
+         true,
+         {"uninstall leaves a case variant of a game file's name",
+          "uninstall leaves a case variant of a game file's name"}},
+        // Hidden and system files are absent to the game's look for a file, as Wine keeps them.
+        {"Wine's hidden and system game files",
+         "hidden and system",
+         game,
+         "delete",
+         {},
+         {"\\disp.bm2", "\\flag.bm2"},
+         false,
+         {"Wine's hidden and system files are deleted", nullptr}},
+        {"game file immutable",
+         "immutable game file",
+         game,
+         "delete",
+         {"\\flag.bm2|{root}/game/flag.bm2: the file is read-only"},
+         {"\\flag.bm2"},
+         true,
+         {nullptr, "a delete the system refused is reported as done"}},
+        {"game directory append-only",
+         "append-only game directory",
+         game,
+         "delete",
+         own("Operation not permitted"),
+         all,
+         true,
+         {nullptr, "a delete the system refused is reported as done"}},
         // Test, delete, test, delete, test: gone. The third delete fails; from then on nothing
         // is found where the game directory was.
         {"game directory vanishes after the fifth step",
@@ -1171,7 +1539,13 @@ TEST_CASE("game-directory texts") {
     const std::string tooLong = "the path is longer than 4095 bytes";
     const TextCase cases[] = {
         {"empty", "", "/", none, none},
-        {"a separator alone", "\\", "/", none, none},
+        {"a separator alone",
+         "\\",
+         "/",
+         none,
+         none,
+         {nullptr, "a game directory of one separator: the file's path starts with two, which "
+                   "the system takes for a network share"}},
         {"the initial prompt",
          "Your Subspace Path . .",
          {},
@@ -1199,12 +1573,14 @@ TEST_CASE("game-directory texts") {
         {"dot-dot back to a drive's top and past it", "C:\\Games\\..\\..\\..", "prefix/drive_c",
          none, none},
         {"drive letter without mapping", "Q:\\Games\\SubSpace", {}, unmapped, unmapped},
-        {"longer than PATH_MAX", "{root}/" + repeated("a/", 2100), {}, tooLong, tooLong},
+        {"longer than PATH_MAX", "{root}/" + repeated("a/", 2100), {}, tooLong, tooLong, {}, true},
         {"name longer than NAME_MAX",
          "{root}/" + std::string(300, 'n'),
          {},
          "a name in the path is longer than 255 bytes",
-         "a name in the path is longer than 255 bytes"},
+         "a name in the path is longer than 255 bytes",
+         {},
+         true},
         {"NUL inside",
          std::string("{root}/game\0x", 13),
          {},
@@ -1225,6 +1601,8 @@ TEST_CASE("game-directory texts") {
         {"CJK", "{root}/\xe6\xb8\xb8\xe6\x88\x8f\\\xe3\x82\xb5\xe3\x83\x96",
          "\xe6\xb8\xb8\xe6\x88\x8f/\xe3\x82\xb5\xe3\x83\x96", none, none},
         {"not UTF-8", "{root}/\xff\xfe", "\xff\xfe", none, none},
+        // A Latin-1 name, as an older system left it.
+        {"not UTF-8, a Latin-1 letter", "{root}/Jeux\xe9", "Jeux\xe9", none, none},
     };
     for (const TextCase& c : cases)
         SUBCASE(c.name) {
@@ -1237,19 +1615,26 @@ TEST_CASE("another program at work in the game directory") {
         runRenamedBetweenPresses();
     }
     SUBCASE("the game directory swapped for a link") {
-        runSwappedDirectory();
+        runSwappedDirectory({nullptr, "a game directory swapped for a link midway is written "
+                                      "through the link"});
+    }
+    SUBCASE("a run of the Linux program at work beside a held copy") {
+        runBesideAnotherRun({nullptr, "the Linux program's sweep deletes the Windows program's "
+                                      "live temporary file"});
     }
     SUBCASE("a game file deleted during its copy") {
-        runDeletedDuringCopy();
+        runDeletedDuringCopy({nullptr, "a game file another program deletes during its copy "
+                                       "fails the copy"});
     }
 }
 
 TEST_CASE("a copy killed part-way") {
+    const Known left{nullptr, "a killed copy's temporary file stays for good"};
     SUBCASE("on the disk") {
-        runKilled(std::nullopt);
+        runKilled(std::nullopt, left);
     }
     SUBCASE("on exFAT") {
-        runKilled(Volume::Kind::ExFat);
+        runKilled(Volume::Kind::ExFat, left);
     }
 }
 
@@ -1259,6 +1644,10 @@ TEST_CASE("game directories on other file systems") {
     for (const Volume::Kind kind : {Volume::Kind::ExFat, Volume::Kind::Fat, Volume::Kind::Ntfs,
                                     Volume::Kind::NtfsMatchingCase})
         SUBCASE(Volume::name(kind)) {
-            runVolume(kind);
+            const bool matching = kind == Volume::Kind::ExFat || kind == Volume::Kind::Fat;
+            runVolume(kind, {nullptr, matching ? "on a volume that matches names regardless of "
+                                                 "case, a replaced file takes the catalogue's "
+                                                 "spelling of its name"
+                                               : nullptr});
         }
 }
