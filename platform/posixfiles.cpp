@@ -374,7 +374,8 @@ Look lookAt(const Resolution& to) {
 } // namespace
 
 struct SystemFileServices::State {
-    explicit State(MappingContext mapping) : context(std::move(mapping)) {}
+    State(MappingContext mapping, bool unnamed)
+        : context(std::move(mapping)), linkUnnamed(unnamed) {}
 
     MappingContext context;
     NameFinder finder;
@@ -584,7 +585,10 @@ struct SystemFileServices::State {
 SystemFileServices::SystemFileServices() : SystemFileServices(currentMappingContext()) {}
 
 SystemFileServices::SystemFileServices(MappingContext context)
-    : state_(new State(std::move(context))) {}
+    : SystemFileServices(std::move(context), Temporary::Unnamed) {}
+
+SystemFileServices::SystemFileServices(MappingContext context, Temporary temporary)
+    : state_(new State(std::move(context), temporary == Temporary::Unnamed)) {}
 
 SystemFileServices::~SystemFileServices() = default;
 

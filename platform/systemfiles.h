@@ -48,6 +48,13 @@ public:
     // Maps path texts as the running program would: its working directory, its Wine prefix.
     SystemFileServices();
     explicit SystemFileServices(MappingContext context);
+#ifndef _WIN32
+    // How a copy's temporary file is made: without a name where the file system allows, or
+    // always named, the way taken where it does not (another file system, no /proc, no
+    // privilege), so that the tests can take it on any disk.
+    enum class Temporary { Unnamed, Named };
+    SystemFileServices(MappingContext context, Temporary temporary);
+#endif
     ~SystemFileServices() override;
     SystemFileServices(const SystemFileServices&) = delete;
     SystemFileServices& operator=(const SystemFileServices&) = delete;

@@ -18,6 +18,7 @@
 
 using namespace quelvara::platform;
 using quelvara::testing::listed;
+using Temporary = SystemFileServices::Temporary;
 
 namespace {
 
@@ -49,7 +50,16 @@ struct Install : Tree {
         directory("prefix/drive_c");
         link("prefix/dosdevices/c:", "../drive_c");
     }
-    SystemFileServices services() const { return SystemFileServices({root(), at("prefix")}); }
+    SystemFileServices services(Temporary temporary = Temporary::Unnamed) const {
+        return SystemFileServices({root(), at("prefix")}, temporary);
+    }
+};
+
+// The copy cases run with each kind of temporary file: the unnamed one, and the named one that
+// is taken where no unnamed file can be made.
+constexpr std::pair<const char*, Temporary> temporaries[] = {
+    {"unnamed temporary", Temporary::Unnamed},
+    {"named temporary", Temporary::Named},
 };
 
 } // namespace
@@ -91,36 +101,39 @@ TEST_CASE("refused copies") {
         {"write fails part-way", "file size limit", "pack\\queladdon\\Large.bm2", "game\\disp.bm2",
          "{root}/game/disp.bm2: File too large"},
     };
-    for (const Case& c : cases)
-        SUBCASE(c.name) {
-            const Install tree;
-            if (c.setup == "fifo")
-                fifo(tree, "pack/queladdon/pipe.bm2");
-            if (c.setup == "folder")
-                tree.directory("game/Folder.bm2");
-            if (c.setup == "read-only")
-                tree.mode("game/disp.bm2", 0444);
-            const std::vector<std::string> before = tree.names("game");
-            SystemFileServices files = tree.services();
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            for (const Case& c : cases)
+                SUBCASE(c.name) {
+                    const Install tree;
+                    if (c.setup == "fifo")
+                        fifo(tree, "pack/queladdon/pipe.bm2");
+                    if (c.setup == "folder")
+                        tree.directory("game/Folder.bm2");
+                    if (c.setup == "read-only")
+                        tree.mode("game/disp.bm2", 0444);
+                    const std::vector<std::string> before = tree.names("game");
+                    SystemFileServices files = tree.services(temporary);
 
-            quelvara::addons::Error result;
-            if (c.setup == "file size limit") {
-                tree.file("pack/queladdon/Large.bm2", std::string(64 * 1024, 'L'));
-                rlimit old{};
-                getrlimit(RLIMIT_FSIZE, &old);
-                const rlimit small{4096, old.rlim_max};
-                const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-                setrlimit(RLIMIT_FSIZE, &small);
-                result = files.copyFile(c.source, c.target);
-                setrlimit(RLIMIT_FSIZE, &old);
-                std::signal(SIGXFSZ, oldHandler);
-            } else {
-                result = files.copyFile(c.source, c.target);
-            }
+                    quelvara::addons::Error result;
+                    if (c.setup == "file size limit") {
+                        tree.file("pack/queladdon/Large.bm2", std::string(64 * 1024, 'L'));
+                        rlimit old{};
+                        getrlimit(RLIMIT_FSIZE, &old);
+                        const rlimit small{4096, old.rlim_max};
+                        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+                        setrlimit(RLIMIT_FSIZE, &small);
+                        result = files.copyFile(c.source, c.target);
+                        setrlimit(RLIMIT_FSIZE, &old);
+                        std::signal(SIGXFSZ, oldHandler);
+                    } else {
+                        result = files.copyFile(c.source, c.target);
+                    }
 
-            CHECK(said(result) == withRoot(c.error, tree));
-            CHECK(listed(tree.names("game")) == listed(before));
-            CHECK(tree.read("game/disp.bm2") == "old");
+                    CHECK(said(result) == withRoot(c.error, tree));
+                    CHECK(listed(tree.names("game")) == listed(before));
+                    CHECK(tree.read("game/disp.bm2") == "old");
+                }
         }
 }
 
@@ -151,26 +164,32 @@ TEST_CASE("permissions refused") {
 // The replaced file keeps its mode, and a second name of the old file keeps the old content:
 // the new file takes the old one's place, it is not written into it.
 TEST_CASE("a replace takes the place of the old file") {
-    const Install tree;
-    tree.mode("game/disp.bm2", 0640);
-    REQUIRE(::link(tree.at("game/disp.bm2").c_str(), tree.at("game/backup").c_str()) == 0);
-    SystemFileServices files = tree.services();
-    CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
-    CHECK(tree.read("game/disp.bm2") == "new");
-    CHECK(tree.modeOf("game/disp.bm2") == 0640u);
-    CHECK(tree.read("game/backup") == "old");
-    CHECK(listed(tree.names("game")) == "backup | disp.bm2");
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            const Install tree;
+            tree.mode("game/disp.bm2", 0640);
+            REQUIRE(::link(tree.at("game/disp.bm2").c_str(), tree.at("game/backup").c_str()) == 0);
+            SystemFileServices files = tree.services(temporary);
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
+            CHECK(tree.read("game/disp.bm2") == "new");
+            CHECK(tree.modeOf("game/disp.bm2") == 0640u);
+            CHECK(tree.read("game/backup") == "old");
+            CHECK(listed(tree.names("game")) == "backup | disp.bm2");
+        }
 }
 
 TEST_CASE("a new file keeps the given spelling and the usual mode") {
-    const Install tree;
-    const mode_t mask = umask(022);
-    umask(mask);
-    SystemFileServices files = tree.services();
-    CHECK(said(files.copyFile("pack\\QUELADDON\\disp.BM2", "game\\\\Fresh.BM2")) == "");
-    CHECK(listed(tree.names("game")) == "Fresh.BM2 | disp.bm2");
-    CHECK(tree.read("game/Fresh.BM2") == "new");
-    CHECK(tree.modeOf("game/Fresh.BM2") == (0666u & ~mask));
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            const Install tree;
+            const mode_t mask = umask(022);
+            umask(mask);
+            SystemFileServices files = tree.services(temporary);
+            CHECK(said(files.copyFile("pack\\QUELADDON\\disp.BM2", "game\\\\Fresh.BM2")) == "");
+            CHECK(listed(tree.names("game")) == "Fresh.BM2 | disp.bm2");
+            CHECK(tree.read("game/Fresh.BM2") == "new");
+            CHECK(tree.modeOf("game/Fresh.BM2") == (0666u & ~mask));
+        }
 }
 
 // The two "Prizes" options write names that differ only in case: one file, first spelling.
@@ -203,18 +222,22 @@ TEST_CASE("a link at the target is replaced, not written through") {
 }
 
 TEST_CASE("content is copied exactly") {
-    for (const auto& [name, size] : {std::pair{"empty", 0u}, std::pair{"one byte", 1u},
-                                     std::pair{"larger than one read", 300000u}})
-        SUBCASE(name) {
-            const Install tree;
-            std::string content(size, '\0');
-            std::mt19937 random(size);
-            for (char& c : content)
-                c = static_cast<char>(random());
-            tree.file("pack/queladdon/Disp.bm2", content);
-            SystemFileServices files = tree.services();
-            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
-            CHECK((tree.read("game/disp.bm2") == content));
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            for (const auto& [name, size] : {std::pair{"empty", 0u}, std::pair{"one byte", 1u},
+                                             std::pair{"larger than one read", 300000u}})
+                SUBCASE(name) {
+                    const Install tree;
+                    std::string content(size, '\0');
+                    std::mt19937 random(size);
+                    for (char& c : content)
+                        c = static_cast<char>(random());
+                    tree.file("pack/queladdon/Disp.bm2", content);
+                    SystemFileServices files = tree.services(temporary);
+                    CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) ==
+                          "");
+                    CHECK((tree.read("game/disp.bm2") == content));
+                }
         }
 }
 
