@@ -13,7 +13,6 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -154,6 +153,19 @@ public:
 private:
     std::vector<std::pair<dev_t, dev_t>> noClone_;
 };
+
+// The mark of a live temporary file, which the Windows program sets and honours too: a write
+// lock on its first byte, held through the file's open description for the file's whole life
+// (under Wine a Windows program's lock on those bytes is the same lock). False where it cannot
+// be had: someone else holds it, or the file system keeps no locks.
+bool markLive(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
 
 // Why a file service cannot work on what a path resolved to.
 addons::Problem notAFile(const Resolution& where) {
@@ -398,7 +410,8 @@ struct SystemFileServices::State {
     }
 
     // Removes what a killed run of this program left in the directory, once a run: its own
-    // temporary files only, ordinary files of this user that no live copy holds.
+    // temporary files only, ordinary files of this user whose live mark it could take itself,
+    // so that no copy under way, of this program or the Windows one, holds them.
     void sweep(const Resolution& where) {
         const int directory = where.at.get();
         if (!swept.insert({where.device, where.inode}).second)
@@ -406,10 +419,10 @@ struct SystemFileServices::State {
         int error = 0;
         for (const std::string& name : finder.leftovers(directory, error)) {
             Descriptor file(openat(directory, name.c_str(),
-                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+                                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
             struct stat held, named;
             if (!file || fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-                held.st_uid != user || flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+                held.st_uid != user || !markLive(file.get()))
                 continue;
             if (fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
                 named.st_ino != held.st_ino || named.st_dev != held.st_dev)
@@ -426,8 +439,8 @@ struct SystemFileServices::State {
     };
 
     // A new empty file in the directory, unnamed where the file system allows it, so that a
-    // copy broken off by a kill leaves nothing; else under this program's own pattern, held
-    // locked while it has that name so that a sweep by another run leaves it alone.
+    // copy broken off by a kill leaves nothing; else under this program's own pattern, marked
+    // live while it has that name so that a sweep by another run leaves it alone.
     Temporary create(const Resolution& to, mode_t mode, int& error) {
         const int directory = to.at.get();
         if (linkUnnamed) {
@@ -451,10 +464,13 @@ struct SystemFileServices::State {
                 return {};
             }
             finder.changed(directory, name, true);
-            // Swept by another run between its creation and the lock: take another.
+            // Held or swept by another run's sweep between its creation and the mark: leave it
+            // to that sweep and take another. A file system without locks goes unmarked; no
+            // sweep can take the mark there either.
+            if (!markLive(fd.get()) && (errno == EAGAIN || errno == EACCES))
+                continue;
             struct stat status;
-            if (flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && fstat(fd.get(), &status) == 0 &&
-                status.st_nlink == 0)
+            if (fstat(fd.get(), &status) == 0 && status.st_nlink == 0)
                 continue;
             return {std::move(fd), std::move(name)};
         }
@@ -508,7 +524,11 @@ struct SystemFileServices::State {
         const int directory = to.at.get();
         const int fd = temporary.fd.get();
         const bool unnamed = temporary.name.empty();
+        // The live mark belongs to the open file, not to one descriptor: this one keeps it
+        // through the close below until the file has its name.
+        Descriptor marked;
         if (!unnamed) {
+            marked = Descriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0));
             // A late write error shows at the close: the old file stays then.
             if (const int error = temporary.fd.close())
                 return discard(to, temporary, writing(to.native, error, to.directory));
@@ -557,8 +577,9 @@ struct SystemFileServices::State {
         // The old file's place is taken by a rename, so that it stays whole until then.
         std::string from = temporary.name;
         if (unnamed) {
-            // Named for a moment only; locked first, so that a sweep by another run spares it.
-            (void)flock(fd, LOCK_EX | LOCK_NB);
+            // Named for a moment only; marked live first, so that a sweep by another run spares
+            // it.
+            (void)markLive(fd);
             int error = EEXIST;
             for (int tries = 0; tries < 100 && error == EEXIST; ++tries) {
                 from = temporaryName();

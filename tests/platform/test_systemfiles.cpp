@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quelvara::platform;
@@ -370,4 +371,58 @@ TEST_CASE("changes by others are seen") {
     // Read once at first and once after the other program's change; its own deletes did not
     // make it read the directory again.
     CHECK(files.directoryScans() == std::size_t{2});
+}
+
+// A temporary file of this program's pattern is removed by the next copy into its directory
+// only once that copy could take the live mark itself, a write lock on the file's first byte:
+// a Windows program under Wine in the midst of a copy holds it as a lock of its process.
+TEST_CASE("the sweep takes only abandoned temporary files") {
+    struct Case {
+        const char* name;
+        off_t start; // of the byte range another process holds locked; -1 for none
+        bool swept;
+    };
+    const Case cases[] = {
+        {"no lock: abandoned", -1, true},
+        {"its first byte locked by a live copy", 0, false},
+        {"another byte locked only", 5, true},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Install tree;
+            tree.file("game/.quelvara-Ab12cd", "partial copy");
+            int ready[2], done[2];
+            REQUIRE(pipe(ready) == 0);
+            REQUIRE(pipe(done) == 0);
+            const pid_t holder = fork();
+            REQUIRE(holder >= 0);
+            if (holder == 0) {
+                // A process of its own, as a Windows program under Wine locks.
+                const int fd = open(tree.at("game/.quelvara-Ab12cd").c_str(), O_RDWR);
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                lock.l_start = c.start;
+                lock.l_len = 1;
+                const char ok =
+                    (fd >= 0 && (c.start < 0 || fcntl(fd, F_SETLK, &lock) == 0)) ? 'y' : 'n';
+                (void)!write(ready[1], &ok, 1);
+                char end;
+                (void)!read(done[0], &end, 1);
+                _exit(0);
+            }
+            char ok = 'n';
+            CHECK(read(ready[0], &ok, 1) == 1);
+            CHECK(ok == 'y');
+            SystemFileServices files = tree.services();
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
+            CHECK(write(done[1], "x", 1) == 1);
+            int status = 0;
+            waitpid(holder, &status, 0);
+            for (const int fd : {ready[0], ready[1], done[0], done[1]})
+                close(fd);
+            CHECK(listed(tree.names("game")) ==
+                  std::string(c.swept ? "disp.bm2" : ".quelvara-Ab12cd | disp.bm2"));
+            CHECK(tree.read("game/disp.bm2") == "new");
+        }
 }
