@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <set>
@@ -165,6 +166,22 @@ bool markLive(int fd) {
     lock.l_start = 0;
     lock.l_len = 1;
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Wine's DOS attributes of an entry, kept in an extended attribute as "0x" and hex digits;
+// a hidden or a system file is absent to a Windows program that asks for no special
+// attributes. Read through the directory's descriptor where /proc tells its path.
+bool hiddenFromWine(int directory, const std::string& name, const std::string& native) {
+    std::string path = "/proc/self/fd/" + std::to_string(directory) + "/" + name;
+    char value[32];
+    ssize_t got = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    if (got < 0 && errno == ENOENT && access("/proc/self/fd", F_OK) != 0)
+        got = getxattr(native.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    if (got < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X'))
+        return false;
+    value[got] = '\0';
+    constexpr unsigned long hidden = 0x2, system = 0x4;
+    return (std::strtoul(value + 2, nullptr, 16) & (hidden | system)) != 0;
 }
 
 // Why a file service cannot work on what a path resolved to.
@@ -696,7 +713,8 @@ addons::Existence SystemFileServices::fileExists(const std::string& path) {
             return {false, std::nullopt};
         return {false, systemError(where.native, errno)};
     }
-    return {S_ISREG(status.st_mode), std::nullopt};
+    return {S_ISREG(status.st_mode) && !hiddenFromWine(where.at.get(), where.name, where.native),
+            std::nullopt};
 }
 
 addons::Error SystemFileServices::deleteFile(const std::string& path) {

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace quelvara::platform;
@@ -424,5 +425,42 @@ TEST_CASE("the sweep takes only abandoned temporary files") {
             CHECK(listed(tree.names("game")) ==
                   std::string(c.swept ? "disp.bm2" : ".quelvara-Ab12cd | disp.bm2"));
             CHECK(tree.read("game/disp.bm2") == "new");
+        }
+}
+
+// Wine keeps a file's DOS attributes in an extended attribute, written as "0x" and hex digits
+// (as `attrib +h` leaves it: "0x2"). Hidden and system files are absent to the existence test,
+// as they are to the Windows program, so uninstall leaves them.
+TEST_CASE("Wine's hidden and system files") {
+    struct Case {
+        const char* name;
+        std::string attributes;
+        bool present;
+    };
+    const Case cases[] = {
+        {"hidden", "0x2", false},
+        {"system", "0x4", false},
+        {"hidden and archive", "0x22", false},
+        {"archive only", "0x20", true},
+        {"read-only only", "0x1", true},
+        {"ended by a NUL", std::string("0x2\0", 4), false},
+        {"not Wine's form", "2", true},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Install tree;
+            tree.file("game/gun1.wa2", "old");
+            if (setxattr(tree.at("game/gun1.wa2").c_str(), "user.DOSATTRIB", c.attributes.data(),
+                         c.attributes.size(), 0) != 0) {
+                MESSAGE("skipped: no user extended attributes here");
+                return;
+            }
+            SystemFileServices files = tree.services();
+            const quelvara::addons::Existence result = files.fileExists("game\\GUN1.WA2");
+            CHECK(result.exists == c.present);
+            CHECK(said(result.error) == "");
+            // Seen through a link too, as Wine follows it.
+            tree.link("game/gun2.wa2", "gun1.wa2");
+            CHECK(files.fileExists("game\\gun2.wa2").exists == c.present);
         }
 }
