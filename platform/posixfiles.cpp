@@ -450,6 +450,53 @@ struct SystemFileServices::State {
         }
     }
 
+    // The other case variants of the name `at` found, which are that name to the game as well:
+    // under Wine it opens whichever its directory lists first. Directories are no file of that
+    // name; hidden and system files stay unless `hiddenToo`. Refused when one of them may not
+    // be removed (read-only), before anything is changed.
+    addons::Error variantsOf(const Resolution& at, bool hiddenToo,
+                             std::vector<std::string>& others) {
+        const int directory = at.at.get();
+        int error = 0;
+        std::vector<std::string> names = finder.variants(directory, at.name, error);
+        if (error != 0)
+            return systemError(at.directory, error);
+        for (std::string& name : names) {
+            if (name == at.name)
+                continue;
+            const std::string native = nativeOf(at, name);
+            struct stat status;
+            if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT)
+                    continue; // gone meanwhile
+                return systemError(native, errno);
+            }
+            if (S_ISDIR(status.st_mode) || (!hiddenToo && hiddenFromWine(directory, name, native)))
+                continue;
+            if (S_ISREG(status.st_mode))
+                if (addons::Error refused = readOnly(directory, name, native, status, at.directory))
+                    return refused;
+            others.push_back(std::move(name));
+        }
+        return std::nullopt;
+    }
+
+    addons::Error removeVariants(const Resolution& at, const std::vector<std::string>& others) {
+        const int directory = at.at.get();
+        for (const std::string& name : others) {
+            finder.changing(directory);
+            if (unlinkat(directory, name.c_str(), 0) != 0 && errno != ENOENT)
+                return writing(nativeOf(at, name), errno, at.directory);
+            finder.changed(directory, name, false);
+        }
+        return std::nullopt;
+    }
+
+    static std::string nativeOf(const Resolution& at, const std::string& name) {
+        return at.directory.empty() || at.directory.back() != '/' ? at.directory + "/" + name
+                                                                  : at.directory + name;
+    }
+
     struct Temporary {
         Descriptor fd;
         std::string name; // empty for an unnamed file
@@ -668,8 +715,12 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         return notAFile(to);
     state.sweep(to);
     Look look;
-    if (to.outcome == Outcome::Found)
+    std::vector<std::string> others;
+    if (to.outcome == Outcome::Found) {
         look = lookAt(to);
+        if (!look.refused)
+            look.refused = state.variantsOf(to, true, others);
+    }
     if (look.refused)
         return look.refused;
 
@@ -694,7 +745,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         bool refusedName = false;
         addons::Error placed = state.place(to, temporary, look, refusedName);
         if (!refusedName)
-            return placed;
+            return placed ? placed : state.removeVariants(to, others);
         // No way to name an unnamed file here (no /proc, no privilege): a named one, then.
         state.linkUnnamed = false;
     }
@@ -733,11 +784,14 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
         if (addons::Error refused =
                 readOnly(directory, where.name, where.native, status, where.directory))
             return refused;
+    std::vector<std::string> others;
+    if (addons::Error refused = state.variantsOf(where, false, others))
+        return refused;
     state.finder.changing(directory);
     if (unlinkat(directory, where.name.c_str(), 0) != 0)
         return writing(where.native, errno, where.directory);
     state.finder.changed(directory, where.name, false);
-    return std::nullopt;
+    return state.removeVariants(where, others);
 }
 
 } // namespace quelvara::platform

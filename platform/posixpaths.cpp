@@ -294,6 +294,23 @@ struct NameFinder::Index {
         return std::string(*best);
     }
 
+    std::vector<std::string> variants(const std::string& wanted) {
+        const std::string key = foldName(wanted);
+        std::vector<const Entry*> found;
+        probe(hashName(wanted), [&](const Entry& e) {
+            if (hasKey(name(e), key))
+                found.push_back(&e);
+        });
+        // Entries are added in the order the directory listed them.
+        std::sort(found.begin(), found.end(),
+                  [](const Entry* a, const Entry* b) { return a->offset < b->offset; });
+        std::vector<std::string> out;
+        out.reserve(found.size());
+        for (const Entry* e : found)
+            out.emplace_back(name(*e));
+        return out;
+    }
+
     void note(const std::string& spelled, bool present) {
         const std::uint32_t hash = hashName(spelled);
         Entry* listed = nullptr;
@@ -453,6 +470,18 @@ void NameFinder::renamed(int directory, const std::string& from, const std::stri
     index->stamp(status);
     index->note(from, false);
     index->note(name, true);
+}
+
+std::vector<std::string> NameFinder::variants(int directory, const std::string& name, int& error) {
+    struct stat status;
+    if (fstat(directory, &status) != 0) {
+        error = errno;
+        return {};
+    }
+    Index* index = current(directory, status, error);
+    if (!index)
+        return {};
+    return index->variants(name);
 }
 
 std::vector<std::string> NameFinder::leftovers(int directory, int& error) {

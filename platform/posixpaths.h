@@ -89,6 +89,11 @@ public:
     void changed(int directory, const std::string& name, bool present);
     void renamed(int directory, const std::string& from, const std::string& name);
 
+    // Every entry of the open directory that the name rule matches with `name`, in the order the
+    // directory listed them when it was read (entries this program made since come last); errno
+    // in `error` on failure.
+    std::vector<std::string> variants(int directory, const std::string& name, int& error);
+
     // The names of this program's temporary files found in the directory (read now unless its
     // names are kept and still current), each reported once; errno in `error` on failure.
     std::vector<std::string> leftovers(int directory, int& error);

@@ -363,9 +363,7 @@ TEST_CASE("changes by others are seen") {
     tree.file("game/SHIP.BM2");
     CHECK(files.fileExists("game\\Ship.bm2").exists);
 
-    // Deleting one of two spellings leaves the other to be found.
-    CHECK(said(files.deleteFile("game\\A.BM2")) == "");
-    CHECK(files.fileExists("game\\A.BM2").exists);
+    // A delete takes every spelling of the name.
     CHECK(said(files.deleteFile("game\\A.BM2")) == "");
     CHECK(!files.fileExists("game\\A.BM2").exists);
     CHECK(listed(tree.names("game")) == "SHIP.BM2 | disp.bm2");
@@ -430,7 +428,7 @@ TEST_CASE("the sweep takes only abandoned temporary files") {
 
 // Wine keeps a file's DOS attributes in an extended attribute, written as "0x" and hex digits
 // (as `attrib +h` leaves it: "0x2"). Hidden and system files are absent to the existence test,
-// as they are to the Windows program, so uninstall leaves them.
+// as they are to the Windows program, so uninstall leaves them; so does a delete of a variant.
 TEST_CASE("Wine's hidden and system files") {
     struct Case {
         const char* name;
@@ -462,5 +460,103 @@ TEST_CASE("Wine's hidden and system files") {
             // Seen through a link too, as Wine follows it.
             tree.link("game/gun2.wa2", "gun1.wa2");
             CHECK(files.fileExists("game\\gun2.wa2").exists == c.present);
+            // A delete of another spelling leaves a hidden variant.
+            tree.file("game/GUN1.wa2", "other");
+            CHECK(said(files.deleteFile("game\\GUN1.wa2")) == "");
+            CHECK(
+                listed(tree.names("game")) ==
+                std::string(c.present ? "disp.bm2 | gun2.wa2" : "disp.bm2 | gun1.wa2 | gun2.wa2"));
+        }
+}
+
+// Case variants of one name are that one name to the game, which under Wine opens whichever
+// the directory lists first: after a copy every spelling left holds the new file, and after a
+// delete none is left but what the existence test does not see.
+TEST_CASE("case variants of a name") {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files; // in the game directory, beside disp.bm2 "old"
+        std::string setup;
+        std::string error;
+        std::string remaining;
+    };
+    const Case copies[] = {
+        {"two variants, neither as written",
+         {"Gun2.wa2", "GUN2.wa2"},
+         "",
+         "",
+         "GUN2.wa2 | disp.bm2"},
+        {"as written and another", {"gun2.wa2", "GUN2.WA2"}, "", "", "disp.bm2 | gun2.wa2"},
+        {"a variant that is a link", {"GUN2.wa2"}, "link", "", "GUN2.wa2 | disp.bm2 | real"},
+        {"a variant that is a directory",
+         {"GUN2.wa2"},
+         "directory",
+         "",
+         "GUN2.wa2 | Gun2.wa2 | disp.bm2"},
+        {"a read-only variant",
+         {"GUN2.wa2", "Gun2.wa2"},
+         "read-only",
+         "{root}/game/Gun2.wa2: the file is read-only",
+         "GUN2.wa2 | Gun2.wa2 | disp.bm2"},
+    };
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            for (const Case& c : copies)
+                SUBCASE(c.name) {
+                    const Install tree;
+                    for (const std::string& name : c.files)
+                        tree.file("game/" + name, "old");
+                    if (c.setup == "link") {
+                        tree.file("game/real", "kept");
+                        tree.link("game/Gun2.wa2", "real");
+                    }
+                    if (c.setup == "directory")
+                        tree.directory("game/Gun2.wa2");
+                    if (c.setup == "read-only")
+                        tree.mode("game/Gun2.wa2", 0444);
+                    SystemFileServices files = tree.services(temporary);
+                    CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\gun2.wa2")) ==
+                          withRoot(c.error, tree));
+                    CHECK(listed(tree.names("game")) == c.remaining);
+                    for (const std::string& name : tree.names("game"))
+                        if (tree.status("game/" + name).type() ==
+                                std::filesystem::file_type::regular &&
+                            name != "disp.bm2" && name != "real")
+                            CHECK_MESSAGE(tree.read("game/" + name) ==
+                                              (c.error.empty() ? "new" : "old"),
+                                          name);
+                    if (c.setup == "link")
+                        CHECK(tree.read("game/real") == "kept");
+                }
+        }
+
+    const Case deletes[] = {
+        {"two variants", {"GUN1.WA2", "gun1.wa2"}, "", "", "disp.bm2"},
+        {"three, none as written", {"Gun1.wa2", "GUN1.wa2", "gun1.WA2"}, "", "", "disp.bm2"},
+        {"a variant that is a link", {"gun1.wa2"}, "link", "", "disp.bm2 | real"},
+        {"a read-only variant",
+         {"gun1.wa2", "GUN1.WA2"},
+         "read-only",
+         "{root}/game/Gun1.wa2: the file is read-only",
+         "GUN1.WA2 | Gun1.wa2 | disp.bm2 | gun1.wa2"},
+    };
+    for (const Case& c : deletes)
+        SUBCASE(c.name) {
+            const Install tree;
+            for (const std::string& name : c.files)
+                tree.file("game/" + name, "old");
+            if (c.setup == "link") {
+                tree.file("game/real", "kept");
+                tree.link("game/Gun1.wa2", "real");
+            }
+            if (c.setup == "read-only") {
+                tree.file("game/Gun1.wa2", "old");
+                tree.mode("game/Gun1.wa2", 0444);
+            }
+            SystemFileServices files = tree.services();
+            CHECK(said(files.deleteFile("game\\gun1.wa2")) == withRoot(c.error, tree));
+            CHECK(listed(tree.names("game")) == c.remaining);
+            if (c.setup == "link")
+                CHECK(tree.read("game/real") == "kept");
         }
 }
