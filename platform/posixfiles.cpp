@@ -168,6 +168,15 @@ bool markLive(int fd) {
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// Whether the directory takes new entries but lets none go (chattr +a): a temporary file named
+// there could never be removed again, nor an old entry replaced.
+bool appendOnly(int directory) {
+    Descriptor reading(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    return reading && ioctl(reading.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & FS_APPEND_FL) != 0;
+}
+
 // Wine's DOS attributes of an entry, kept in an extended attribute as "0x" and hex digits;
 // a hidden or a system file is absent to a Windows program that asks for no special
 // attributes. Read through the directory's descriptor where /proc tells its path.
@@ -504,7 +513,8 @@ struct SystemFileServices::State {
 
     // A new empty file in the directory, unnamed where the file system allows it, so that a
     // copy broken off by a kill leaves nothing; else under this program's own pattern, marked
-    // live while it has that name so that a sweep by another run leaves it alone.
+    // live while it has that name so that a sweep by another run leaves it alone. None in a
+    // directory that would keep it for good.
     Temporary create(const Resolution& to, mode_t mode, int& error) {
         const int directory = to.at.get();
         if (linkUnnamed) {
@@ -515,6 +525,10 @@ struct SystemFileServices::State {
                 error = errno;
                 return {};
             }
+        }
+        if (appendOnly(directory)) {
+            error = EPERM;
+            return {};
         }
         for (int tries = 0; tries < 100; ++tries) {
             std::string name = temporaryName();
@@ -720,6 +734,9 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         look = lookAt(to);
         if (!look.refused)
             look.refused = state.variantsOf(to, true, others);
+        // An old entry gives way only where entries may go.
+        if (!look.refused && appendOnly(to.at.get()))
+            look.refused = writing(to.native, EPERM, to.directory);
     }
     if (look.refused)
         return look.refused;
