@@ -1,6 +1,7 @@
 // The file services on real directories: what a copy, a test and a delete do to the game
 // directory when they work, and that each way of failing leaves it as it was and says why.
 
+#include "platform/directories.h"
 #include "platform/systemfiles.h"
 
 #include "fixture.h"
@@ -558,5 +559,37 @@ TEST_CASE("case variants of a name") {
             CHECK(listed(tree.names("game")) == c.remaining);
             if (c.setup == "link")
                 CHECK(tree.read("game/real") == "kept");
+        }
+}
+
+// The directory list hands the path field a game directory whose name a path text cannot carry
+// as it is (a backslash in it, bytes that are not UTF-8) with those bytes carried as private
+// characters: the files go into that directory and no other, such as the one its name would
+// split into.
+TEST_CASE("a game directory named with bytes a path text cannot carry") {
+    struct Case {
+        const char* name;
+        std::string directory;
+    };
+    const Case cases[] = {
+        {"a backslash, beside the directories it would split into", "a\\b"},
+        {"not UTF-8", "Jeux\xE9"},
+        {"a private character of the block that carries bytes", "x\xEE\xBD\x81"},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Install tree;
+            tree.directory("a");
+            tree.directory("a/b");
+            REQUIRE(mkdir((tree.root() + "/" + c.directory).c_str(), 0755) == 0);
+            const std::string text = pathTextFor(tree.root() + "/" + c.directory) + "\\Gun1.wa2";
+            CHECK(displayName(text) == text); // valid UTF-8 for the toolkit
+            SystemFileServices files = tree.services();
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", text)) == "");
+            CHECK(tree.read(c.directory + "/Gun1.wa2") == "new");
+            CHECK(listed(tree.names("a/b")) == "");
+            CHECK(files.fileExists(text).exists);
+            CHECK(said(files.deleteFile(text)) == "");
+            CHECK(listed(tree.names(c.directory)) == "");
         }
 }
