@@ -34,19 +34,13 @@
 
 namespace quelvara::platform {
 
-// The Wine prefix: $WINEPREFIX when set and not empty, else ".wine" in the home directory; empty
-// when neither is known, and always empty on Windows, where drive letters are the system's own.
-std::string winePrefix();
-
-// What a relative text and a drive letter resolve against.
+// What a relative text and a drive letter resolve against; the running program's own is
+// currentMappingContext() (platform/process.h).
 struct MappingContext {
     std::string workingDirectory; // native absolute path; relative texts start here
     std::string winePrefix;       // drive letters map through its "dosdevices"; empty: none do
     std::string homeDirectory{};  // native absolute path where "~" leads; empty: nowhere
 };
-
-// The running program's context: its working directory and winePrefix().
-MappingContext currentMappingContext();
 
 // A path text taken apart, before anything is looked up.
 struct PathText {

@@ -1,6 +1,7 @@
 #include "platform/directories.h"
 
 #include "platform/namerule.h"
+#include "platform/process.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -36,15 +37,7 @@ std::string normalPath(std::string_view path) {
     std::string absolute;
     if (path.empty() || path.front() != '/') {
         // Without a working directory (it was removed) the path is taken from the root.
-        std::vector<char> buffer(4096);
-        while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-            if (errno != ERANGE) {
-                buffer.assign(1, '\0');
-                break;
-            }
-            buffer.resize(buffer.size() * 2);
-        }
-        absolute = buffer.data();
+        absolute = workingDirectory();
         absolute += '/';
     }
     absolute.append(path);

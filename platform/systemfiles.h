@@ -7,6 +7,7 @@
 
 #include "addons/fileservices.h"
 #include "platform/pathmap.h"
+#include "platform/process.h"
 
 #include <cstddef>
 #include <memory>
