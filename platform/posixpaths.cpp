@@ -52,6 +52,10 @@ bool missing(int errorNumber) {
 
 } // namespace
 
+std::string procPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 std::string systemError(const std::string& what, int errorNumber) {
     return what + ": " + std::generic_category().message(errorNumber);
 }

@@ -84,6 +84,9 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
 // first try that spares the walk name by name when the text is spelt as on disk.
 std::optional<std::string> asWritten(std::string_view text, const MappingContext& context);
 
+// The path by which /proc names the file open as `fd`.
+std::string procPath(int fd);
+
 // "<what>: <the system's reason>", the form of every error text of the file services.
 std::string systemError(const std::string& what, int errorNumber);
 
