@@ -21,6 +21,11 @@ bool markLive(int fd) {
 }
 
 bool appendOnly(int directory) {
+    // One call where the file system reports the flag with a file's status (ext4, XFS, btrfs).
+    struct statx status {};
+    if (statx(directory, "", AT_EMPTY_PATH, 0, &status) == 0 &&
+        (status.stx_attributes_mask & STATX_ATTR_APPEND) != 0)
+        return (status.stx_attributes & STATX_ATTR_APPEND) != 0;
     Descriptor reading(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int flags = 0;
     return reading && ioctl(reading.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
