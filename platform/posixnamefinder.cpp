@@ -366,28 +366,23 @@ void NameFinder::renamed(int directory, const std::string& from, const std::stri
     index->note(name, true);
 }
 
-std::vector<std::string> NameFinder::variants(int directory, const std::string& name, int& error) {
+NameFinder::Index* NameFinder::current(int directory, int& error) {
     struct stat status;
     if (fstat(directory, &status) != 0) {
         error = errno;
-        return {};
+        return nullptr;
     }
-    Index* index = current(directory, status, error);
-    if (!index)
-        return {};
-    return index->variants(name);
+    return current(directory, status, error);
+}
+
+std::vector<std::string> NameFinder::variants(int directory, const std::string& name, int& error) {
+    Index* index = current(directory, error);
+    return index ? index->variants(name) : std::vector<std::string>();
 }
 
 std::vector<std::string> NameFinder::leftovers(int directory, int& error) {
-    struct stat status;
-    if (fstat(directory, &status) != 0) {
-        error = errno;
-        return {};
-    }
-    Index* index = current(directory, status, error);
-    if (!index)
-        return {};
-    return std::exchange(index->leftovers, {});
+    Index* index = current(directory, error);
+    return index ? std::exchange(index->leftovers, {}) : std::vector<std::string>();
 }
 
 } // namespace quelvara::platform

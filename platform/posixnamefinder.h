@@ -73,6 +73,7 @@ private:
     static constexpr std::size_t kept = 8;
 
     Index* current(int directory, const struct stat& status, int& error);
+    Index* current(int directory, int& error); // the directory's status asked first
     Index* known(const struct stat& status);
     bool foldsCase(int directory, const struct stat& status, const std::string& name);
 
