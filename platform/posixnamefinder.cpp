@@ -327,10 +327,10 @@ NameFinder::Found NameFinder::find(int directory, const std::string& name, struc
     Index* index = current(directory, status, error);
     if (!index)
         return asWritten ? Found{name, 0} : Found{std::nullopt, error};
-    std::optional<std::string> spelled = index->lookup(name);
-    if (asWritten && !spelled)
-        spelled = name; // read before another program made it
-    return {std::move(spelled), 0};
+    if (std::optional<std::string> spelled = index->lookup(name))
+        return {std::move(spelled), 0};
+    // Not in the names read: made by another program since, or not there.
+    return asWritten ? Found{name, 0} : Found{std::nullopt, 0};
 }
 
 void NameFinder::changing(int directory) {
