@@ -2,6 +2,7 @@
 // directory when they work, and that each way of failing leaves it as it was and says why.
 
 #include "platform/directories.h"
+#include "platform/posixtemporary.h"
 #include "platform/systemfiles.h"
 
 #include "fixture.h"
@@ -592,4 +593,30 @@ TEST_CASE("a game directory named with bytes a path text cannot carry") {
             CHECK(said(files.deleteFile(text)) == "");
             CHECK(listed(tree.names(c.directory)) == "");
         }
+}
+
+// This program's own named temporary file carries the live mark from its making until it has
+// the target's name: another run's sweep in the meantime leaves it, and it still becomes the
+// new file.
+TEST_CASE("a named temporary file is marked live while it exists") {
+    const Install tree;
+    NameFinder finder;
+    TemporaryFiles temporaries(finder, false);
+    const Resolution to = resolve("game\\fresh.bm2", {tree.root(), {}}, finder);
+    REQUIRE(to.outcome == Resolution::Outcome::Absent);
+    int error = 0;
+    TemporaryFiles::Temporary temporary = temporaries.create(to, 0666, error);
+    REQUIRE(temporary.fd);
+    REQUIRE(!temporary.name.empty());
+    REQUIRE(write(temporary.fd.get(), "new", 3) == 3);
+
+    SystemFileServices other = tree.services();
+    CHECK(said(other.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
+    CHECK(listed(tree.names("game")) == temporary.name + " | disp.bm2");
+
+    Look look;
+    bool refusedName = false;
+    CHECK(said(temporaries.place(to, temporary, look, refusedName)) == "");
+    CHECK(listed(tree.names("game")) == "disp.bm2 | fresh.bm2");
+    CHECK(tree.read("game/fresh.bm2") == "new");
 }
