@@ -23,6 +23,9 @@
 //   matched it regardless of case, are the directory's names compared by the name rule
 //   (platform/namerule.h); among several case-variants the smallest in byte order is taken. A
 //   name that matches nothing is created as written.
+// - On POSIX systems the private character U+EF00 plus a byte (a backslash, or 0x80 to 0xFF) in
+//   a name stands for that byte (platform/utf8.h): so the path field names a directory the list
+//   offers whose name a text cannot carry as it is, and no other.
 
 #include <optional>
 #include <string>
@@ -31,19 +34,13 @@
 
 namespace quelvara::platform {
 
-// The Wine prefix: $WINEPREFIX when set and not empty, else ".wine" in the home directory; empty
-// when neither is known, and always empty on Windows, where drive letters are the system's own.
-std::string winePrefix();
-
-// What a relative text and a drive letter resolve against.
+// What a relative text and a drive letter resolve against; the running program's own is
+// currentMappingContext() (platform/process.h).
 struct MappingContext {
     std::string workingDirectory; // native absolute path; relative texts start here
     std::string winePrefix;       // drive letters map through its "dosdevices"; empty: none do
     std::string homeDirectory{};  // native absolute path where "~" leads; empty: nowhere
 };
-
-// The running program's context: its working directory and winePrefix().
-MappingContext currentMappingContext();
 
 // A path text taken apart, before anything is looked up.
 struct PathText {

@@ -1,6 +1,7 @@
 #include "platform/directories.h"
 
 #include "platform/namerule.h"
+#include "platform/process.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -36,15 +37,7 @@ std::string normalPath(std::string_view path) {
     std::string absolute;
     if (path.empty() || path.front() != '/') {
         // Without a working directory (it was removed) the path is taken from the root.
-        std::vector<char> buffer(4096);
-        while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-            if (errno != ERANGE) {
-                buffer.assign(1, '\0');
-                break;
-            }
-            buffer.resize(buffer.size() * 2);
-        }
-        absolute = buffer.data();
+        absolute = workingDirectory();
         absolute += '/';
     }
     absolute.append(path);
@@ -68,6 +61,31 @@ std::string normalPath(std::string_view path) {
     for (const auto part : parts)
         (plain += '/') += part;
     return plain;
+}
+
+std::string pathTextFor(std::string_view native) {
+    std::string text;
+    text.reserve(native.size());
+    const auto carry = [&](std::string_view bytes) {
+        for (const char b : bytes)
+            utf8::encode(utf8::carriedByte + static_cast<unsigned char>(b), text);
+    };
+    for (std::size_t at = 0; at < native.size();) {
+        char32_t c;
+        std::size_t length = utf8::decode(native, at, c);
+        if (length == 0) {
+            carry(native.substr(at, 1));
+            ++at;
+            continue;
+        }
+        const std::string_view character = native.substr(at, length);
+        if (c == '\\' || (c >= utf8::carriedByte && c <= utf8::carriedByte + 0xFF))
+            carry(character);
+        else
+            text.append(character);
+        at += length;
+    }
+    return text;
 }
 
 Listing listSubdirectories(const std::string& directory) {

@@ -1,6 +1,6 @@
 #include "platform/posixdrives.h"
 
-#include "platform/pathmap.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include <dirent.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,10 +131,7 @@ DriveSources currentDriveSources() {
     std::ostringstream table;
     table << mounts.rdbuf();
     sources.mountTable = table.str();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        sources.home = home;
-    else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
-        sources.home = user->pw_dir;
+    sources.home = homeDirectory();
     sources.winePrefix = winePrefix();
     return sources;
 }

@@ -6,18 +6,15 @@
 // swaps a directory on the way for a link meanwhile.
 
 #include "platform/pathmap.h"
+#include "platform/posixnamefinder.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <cstdint>
-#include <ctime>
-#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace quelvara::platform {
 
@@ -50,68 +47,6 @@ struct Start {
     std::optional<std::string> error;
 };
 Start startOf(const PathText& path, const MappingContext& context);
-
-// The name pattern of this program's own temporary files: the prefix and six letters or digits.
-inline constexpr std::string_view temporaryPrefix = ".quelvara-";
-inline constexpr std::size_t temporaryLength = temporaryPrefix.size() + 6;
-bool temporaryName(std::string_view name);
-
-// Finds names regardless of letter case, in open directories. Keeps the names of the last few
-// directories it had to read, so that many lookups in one large directory read it once. The
-// names kept are trusted only while the directory's times are the ones they were read at, or
-// were brought up to date at by this program's own change: before each change of its own the
-// owner calls changing(), which forgets the names when anything else has touched the directory
-// since, and after it changed(), which notes the change and the directory's new times. A change
-// by another program between those two calls, or within the same tick of the file system's
-// clock as the previous one, cannot be told apart and stays unseen until the next change.
-// Not thread-safe.
-class NameFinder {
-public:
-    NameFinder();
-    ~NameFinder();
-    NameFinder(const NameFinder&) = delete;
-    NameFinder& operator=(const NameFinder&) = delete;
-
-    struct Found {
-        std::optional<std::string> name; // the spelling on disk; empty when nothing matches
-        int error = 0;                   // errno when the answer could not be had
-    };
-
-    // The entry of the open directory that `name` names: `name` itself when present (on a file
-    // system that matches case itself, the spelling the directory holds, unless `anyMatch`),
-    // else the smallest case-variant in byte order. `status` gets the directory's own, except
-    // for a name found as written with `anyMatch`.
-    Found find(int directory, const std::string& name, struct stat& status, bool anyMatch = false);
-
-    // Around every change this program makes in a directory; see above. After it, `name` is
-    // there or no longer, or after a rename `from` has become `name`.
-    void changing(int directory);
-    void changed(int directory, const std::string& name, bool present);
-    void renamed(int directory, const std::string& from, const std::string& name);
-
-    // The names of this program's temporary files found in the directory (read now unless its
-    // names are kept and still current), each reported once; errno in `error` on failure.
-    std::vector<std::string> leftovers(int directory, int& error);
-
-    // How many times a directory was read in full; for the tests of the cache.
-    std::size_t scans() const { return scans_; }
-
-private:
-    struct Index;
-    struct Exact { // a directory known to match names exactly
-        dev_t device;
-        ino_t inode;
-    };
-    static constexpr std::size_t kept = 8;
-
-    Index* current(int directory, const struct stat& status, int& error);
-    Index* known(const struct stat& status);
-    bool foldsCase(int directory, const struct stat& status, const std::string& name);
-
-    std::list<Index> indexes_; // most recently used first
-    std::vector<Exact> exact_;
-    std::size_t scans_ = 0;
-};
 
 // A path text resolved against the file system, up to its last name.
 struct Resolution {
@@ -148,6 +83,9 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
 // it as it stands (no "." or ".." left to walk); nothing is looked up but a drive's link. For a
 // first try that spares the walk name by name when the text is spelt as on disk.
 std::optional<std::string> asWritten(std::string_view text, const MappingContext& context);
+
+// The path by which /proc names the file open as `fd`.
+std::string procPath(int fd);
 
 // "<what>: <the system's reason>", the form of every error text of the file services.
 std::string systemError(const std::string& what, int errorNumber);

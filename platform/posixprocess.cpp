@@ -2,11 +2,22 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace quelvara::platform {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+} // namespace
 
 std::string programDirectory() {
     std::vector<char> buffer(PATH_MAX);
@@ -33,6 +44,27 @@ std::string workingDirectory() {
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
+}
+
+std::string homeDirectory() {
+    std::string home = environment("HOME");
+    if (home.empty())
+        if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
+            home = user->pw_dir;
+    return home;
+}
+
+std::string winePrefix() {
+    if (std::string prefix = environment("WINEPREFIX"); !prefix.empty())
+        return prefix;
+    const std::string home = homeDirectory();
+    if (home.empty())
+        return {};
+    return home == "/" ? "/.wine" : home + "/.wine";
+}
+
+MappingContext currentMappingContext() {
+    return {workingDirectory(), winePrefix(), homeDirectory()};
 }
 
 } // namespace quelvara::platform

@@ -1,4 +1,9 @@
 #pragma once
+// What the running program's process tells: where its file lies, its working directory, and
+// where its path texts lead.
+
+#include "platform/pathmap.h"
+
 #include <string>
 
 namespace quelvara::platform {
@@ -7,7 +12,20 @@ namespace quelvara::platform {
 // separator except at the top of a drive.
 std::string programDirectory();
 
-// The process's working directory, as a native absolute path.
+// The process's working directory, as a native absolute path; empty when it has none (it was
+// removed).
 std::string workingDirectory();
+
+// The Wine prefix: $WINEPREFIX when set and not empty, else ".wine" in the home directory; empty
+// when neither is known, and always empty on Windows, where drive letters are the system's own.
+std::string winePrefix();
+
+// The running program's context: its working directory and winePrefix().
+MappingContext currentMappingContext();
+
+#ifndef _WIN32
+// $HOME, else the user's entry in the password database; empty when neither tells.
+std::string homeDirectory();
+#endif
 
 } // namespace quelvara::platform

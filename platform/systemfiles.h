@@ -7,6 +7,7 @@
 
 #include "addons/fileservices.h"
 #include "platform/pathmap.h"
+#include "platform/process.h"
 
 #include <cstddef>
 #include <memory>
@@ -37,6 +38,14 @@ namespace quelvara::platform {
 //   removes a link, never what it points to.
 // - On a file system that matches names regardless of case itself, the name a game file has
 //   there is kept.
+// - Case variants of a name (GUN2.wa2 beside Gun2.wa2) are all that name to the game, which
+//   under Wine opens whichever its directory lists first: a copy replaces the one the name rule
+//   picks and removes the others, a delete removes them all (not hidden or system ones), and a
+//   read-only one refuses either before anything is changed. A directory is left alone.
+// - Hidden and system files as Wine marks them (the extended attribute user.DOSATTRIB) count as
+//   absent to the existence test, as on Windows.
+// - A named temporary file is marked live by a write lock on its first byte for its whole life,
+//   as the Windows program marks its own; a leftover is removed only once that lock is had.
 // On Windows also:
 // - A hidden or system file counts as absent to the existence test (it asks for no special
 //   attributes), so uninstall leaves it; a copy replaces it and it keeps those two attributes.
@@ -48,6 +57,13 @@ public:
     // Maps path texts as the running program would: its working directory, its Wine prefix.
     SystemFileServices();
     explicit SystemFileServices(MappingContext context);
+#ifndef _WIN32
+    // How a copy's temporary file is made: without a name where the file system allows, or
+    // always named, the way taken where it does not (another file system, no /proc, no
+    // privilege), so that the tests can take it on any disk.
+    enum class Temporary { Unnamed, Named };
+    SystemFileServices(MappingContext context, Temporary temporary);
+#endif
     ~SystemFileServices() override;
     SystemFileServices(const SystemFileServices&) = delete;
     SystemFileServices& operator=(const SystemFileServices&) = delete;

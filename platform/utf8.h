@@ -15,4 +15,10 @@ std::size_t decode(std::string_view text, std::size_t at, char32_t& c);
 // Appends the UTF-8 form of a valid character.
 void encode(char32_t c, std::string& out);
 
+// A path text carries one byte of a native name that it cannot carry as it is (a backslash,
+// which separates names in the game's texts, or a byte that is not part of valid UTF-8) as the
+// private character U+EF00 plus that byte. Every byte of a private character of that block on
+// disk is carried so too, so that each name has one text and each text one name.
+inline constexpr char32_t carriedByte = 0xEF00;
+
 } // namespace quelvara::platform::utf8

@@ -27,8 +27,10 @@ void dump(const Form& form) {
         std::printf("%s_place=(%d %d)\n", window.c_str(), w.left, w.top);
     for (const Control& c : form.controls) {
         std::string name = window + "_" + std::string(c.name);
+        // Appended piece by piece: GCC 12 at -O2 takes "_" + ... for an overlapping copy
+        // (-Wrestrict, a false positive).
         if (c.index >= 0)
-            name += "_" + std::to_string(c.index);
+            (name += '_') += std::to_string(c.index);
         const PixelRect r = onWindow(form, c);
         std::printf("%s=(%d %d %d %d)\n", name.c_str(), r.left, r.top, r.width, r.height);
     }

@@ -1,6 +1,7 @@
 #include "ui/frmintro.h"
 
 #include "forms/frmintro.h"
+#include "platform/directories.h"
 #include "ui/controls.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
@@ -110,7 +111,8 @@ void frmintro::describeForScreenReaders() {
 }
 
 void frmintro::directoryChanged() {
-    txtpath->setText(Dir1->path());
+    // Bytes the shown path would lose or split are carried so that the text leads back here.
+    txtpath->setText(QString::fromStdString(platform::pathTextFor(Dir1->nativePath())));
     Drive1->rememberDirectory(Drive1->currentDrive(), Dir1->nativePath());
 }
 

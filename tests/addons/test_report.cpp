@@ -43,7 +43,11 @@ std::vector<Case> cases() {
     Failures allSounds;
     std::vector<std::string> soundNames;
     for (int i = 1; i <= 26; ++i) {
-        soundNames.push_back("s" + std::to_string(i) + ".wa2");
+        // Appended piece by piece: GCC 12 at -O2 takes "s" + ... for an overlapping copy
+        // (-Wrestrict, a false positive).
+        std::string name = "s";
+        (name += std::to_string(i)) += ".wa2";
+        soundNames.push_back(name);
         allSounds.push_back(copy(soundNames.back(), Cause::MissingDirectory, missingGame));
     }
     return {

@@ -6,13 +6,18 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +43,7 @@ public:
             std::ofstream(root_ / "pack" / "shipaddon" / name) << name;
     }
     ~Area() {
+        setGameFlags(0);
         if (mounted_)
             umount2(at("game").c_str(), MNT_DETACH);
         std::error_code ignored;
@@ -66,13 +72,32 @@ public:
                0;
     }
 
+    // The game directory takes new entries and lets none go (chattr +a); false where the file
+    // system has no such flag or this process may not set it.
+    bool appendOnlyGame() { return setGameFlags(FS_APPEND_FL); }
+
 private:
+    bool setGameFlags(int wanted) {
+        const int fd = open(at("game").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (set && (flags & FS_APPEND_FL) != wanted) {
+            flags = (flags & ~FS_APPEND_FL) | wanted;
+            set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            close(fd);
+        return set;
+    }
+
     fs::path root_;
     bool mounted_ = false;
 };
 
-platform::SystemFileServices services(const Area& area) {
-    return platform::SystemFileServices(platform::MappingContext{area.at("pack"), {}});
+using Temporary = platform::SystemFileServices::Temporary;
+
+platform::SystemFileServices services(const Area& area, Temporary temporary = Temporary::Unnamed) {
+    return platform::SystemFileServices(platform::MappingContext{area.at("pack"), {}}, temporary);
 }
 
 void expect(const addons::Error& error, Cause cause, const std::string& about, bool inSource) {
@@ -173,4 +198,45 @@ TEST_CASE("install carries the service's cause into each failure") {
         CHECK(f.about == area.at("pack") + "/Your Subspace Path . .");
         CHECK_FALSE(f.inSource);
     }
+}
+
+// An append-only game directory lets no entry go once made: a copy that would have to remove
+// one (a temporary name, the old file) is refused before anything is made there.
+TEST_CASE("an append-only game directory") {
+    struct Case {
+        const char* name;
+        Temporary temporary;
+        const char* target;
+        bool works;
+    };
+    const Case cases[] = {
+        {"a replace", Temporary::Unnamed, "bomb1.wa2", false},
+        {"a replace through a named temporary", Temporary::Named, "bomb1.wa2", false},
+        {"a new file, made whole before it has a name", Temporary::Unnamed, "bomb2.wa2", true},
+        {"a new file through a named temporary", Temporary::Named, "bomb2.wa2", false},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            Area area;
+            std::ofstream(area.at("game") + "/bomb1.wa2") << "old";
+            if (!area.appendOnlyGame()) {
+                MESSAGE("skipped: no append-only directories here: "
+                        << std::string(std::strerror(errno)));
+                return;
+            }
+            auto files = services(area, c.temporary);
+            const addons::Error error = files.copyFile(area.at("pack") + "\\shipaddon\\bomb1.wa2",
+                                                       area.at("game") + "\\" + c.target);
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(area.at("game")))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            if (c.works) {
+                CHECK_FALSE(error.has_value());
+                CHECK(names == std::vector<std::string>{"bomb1.wa2", "bomb2.wa2"});
+            } else {
+                expect(error, Cause::ReadOnlyDirectory, area.at("game"), false);
+                CHECK(names == std::vector<std::string>{"bomb1.wa2"});
+            }
+        }
 }

@@ -2,6 +2,7 @@
 // case, drive letters through a Wine prefix of its own.
 
 #include "platform/posixpaths.h"
+#include "platform/process.h"
 
 #include "fixture.h"
 

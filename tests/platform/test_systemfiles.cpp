@@ -1,6 +1,8 @@
 // The file services on real directories: what a copy, a test and a delete do to the game
 // directory when they work, and that each way of failing leaves it as it was and says why.
 
+#include "platform/directories.h"
+#include "platform/posixtemporary.h"
 #include "platform/systemfiles.h"
 
 #include "fixture.h"
@@ -14,10 +16,13 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace quelvara::platform;
 using quelvara::testing::listed;
+using Temporary = SystemFileServices::Temporary;
 
 namespace {
 
@@ -49,7 +54,16 @@ struct Install : Tree {
         directory("prefix/drive_c");
         link("prefix/dosdevices/c:", "../drive_c");
     }
-    SystemFileServices services() const { return SystemFileServices({root(), at("prefix")}); }
+    SystemFileServices services(Temporary temporary = Temporary::Unnamed) const {
+        return SystemFileServices({root(), at("prefix")}, temporary);
+    }
+};
+
+// The copy cases run with each kind of temporary file: the unnamed one, and the named one that
+// is taken where no unnamed file can be made.
+constexpr std::pair<const char*, Temporary> temporaries[] = {
+    {"unnamed temporary", Temporary::Unnamed},
+    {"named temporary", Temporary::Named},
 };
 
 } // namespace
@@ -91,36 +105,39 @@ TEST_CASE("refused copies") {
         {"write fails part-way", "file size limit", "pack\\queladdon\\Large.bm2", "game\\disp.bm2",
          "{root}/game/disp.bm2: File too large"},
     };
-    for (const Case& c : cases)
-        SUBCASE(c.name) {
-            const Install tree;
-            if (c.setup == "fifo")
-                fifo(tree, "pack/queladdon/pipe.bm2");
-            if (c.setup == "folder")
-                tree.directory("game/Folder.bm2");
-            if (c.setup == "read-only")
-                tree.mode("game/disp.bm2", 0444);
-            const std::vector<std::string> before = tree.names("game");
-            SystemFileServices files = tree.services();
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            for (const Case& c : cases)
+                SUBCASE(c.name) {
+                    const Install tree;
+                    if (c.setup == "fifo")
+                        fifo(tree, "pack/queladdon/pipe.bm2");
+                    if (c.setup == "folder")
+                        tree.directory("game/Folder.bm2");
+                    if (c.setup == "read-only")
+                        tree.mode("game/disp.bm2", 0444);
+                    const std::vector<std::string> before = tree.names("game");
+                    SystemFileServices files = tree.services(temporary);
 
-            quelvara::addons::Error result;
-            if (c.setup == "file size limit") {
-                tree.file("pack/queladdon/Large.bm2", std::string(64 * 1024, 'L'));
-                rlimit old{};
-                getrlimit(RLIMIT_FSIZE, &old);
-                const rlimit small{4096, old.rlim_max};
-                const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-                setrlimit(RLIMIT_FSIZE, &small);
-                result = files.copyFile(c.source, c.target);
-                setrlimit(RLIMIT_FSIZE, &old);
-                std::signal(SIGXFSZ, oldHandler);
-            } else {
-                result = files.copyFile(c.source, c.target);
-            }
+                    quelvara::addons::Error result;
+                    if (c.setup == "file size limit") {
+                        tree.file("pack/queladdon/Large.bm2", std::string(64 * 1024, 'L'));
+                        rlimit old{};
+                        getrlimit(RLIMIT_FSIZE, &old);
+                        const rlimit small{4096, old.rlim_max};
+                        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+                        setrlimit(RLIMIT_FSIZE, &small);
+                        result = files.copyFile(c.source, c.target);
+                        setrlimit(RLIMIT_FSIZE, &old);
+                        std::signal(SIGXFSZ, oldHandler);
+                    } else {
+                        result = files.copyFile(c.source, c.target);
+                    }
 
-            CHECK(said(result) == withRoot(c.error, tree));
-            CHECK(listed(tree.names("game")) == listed(before));
-            CHECK(tree.read("game/disp.bm2") == "old");
+                    CHECK(said(result) == withRoot(c.error, tree));
+                    CHECK(listed(tree.names("game")) == listed(before));
+                    CHECK(tree.read("game/disp.bm2") == "old");
+                }
         }
 }
 
@@ -151,26 +168,32 @@ TEST_CASE("permissions refused") {
 // The replaced file keeps its mode, and a second name of the old file keeps the old content:
 // the new file takes the old one's place, it is not written into it.
 TEST_CASE("a replace takes the place of the old file") {
-    const Install tree;
-    tree.mode("game/disp.bm2", 0640);
-    REQUIRE(::link(tree.at("game/disp.bm2").c_str(), tree.at("game/backup").c_str()) == 0);
-    SystemFileServices files = tree.services();
-    CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
-    CHECK(tree.read("game/disp.bm2") == "new");
-    CHECK(tree.modeOf("game/disp.bm2") == 0640u);
-    CHECK(tree.read("game/backup") == "old");
-    CHECK(listed(tree.names("game")) == "backup | disp.bm2");
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            const Install tree;
+            tree.mode("game/disp.bm2", 0640);
+            REQUIRE(::link(tree.at("game/disp.bm2").c_str(), tree.at("game/backup").c_str()) == 0);
+            SystemFileServices files = tree.services(temporary);
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
+            CHECK(tree.read("game/disp.bm2") == "new");
+            CHECK(tree.modeOf("game/disp.bm2") == 0640u);
+            CHECK(tree.read("game/backup") == "old");
+            CHECK(listed(tree.names("game")) == "backup | disp.bm2");
+        }
 }
 
 TEST_CASE("a new file keeps the given spelling and the usual mode") {
-    const Install tree;
-    const mode_t mask = umask(022);
-    umask(mask);
-    SystemFileServices files = tree.services();
-    CHECK(said(files.copyFile("pack\\QUELADDON\\disp.BM2", "game\\\\Fresh.BM2")) == "");
-    CHECK(listed(tree.names("game")) == "Fresh.BM2 | disp.bm2");
-    CHECK(tree.read("game/Fresh.BM2") == "new");
-    CHECK(tree.modeOf("game/Fresh.BM2") == (0666u & ~mask));
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            const Install tree;
+            const mode_t mask = umask(022);
+            umask(mask);
+            SystemFileServices files = tree.services(temporary);
+            CHECK(said(files.copyFile("pack\\QUELADDON\\disp.BM2", "game\\\\Fresh.BM2")) == "");
+            CHECK(listed(tree.names("game")) == "Fresh.BM2 | disp.bm2");
+            CHECK(tree.read("game/Fresh.BM2") == "new");
+            CHECK(tree.modeOf("game/Fresh.BM2") == (0666u & ~mask));
+        }
 }
 
 // The two "Prizes" options write names that differ only in case: one file, first spelling.
@@ -203,18 +226,22 @@ TEST_CASE("a link at the target is replaced, not written through") {
 }
 
 TEST_CASE("content is copied exactly") {
-    for (const auto& [name, size] : {std::pair{"empty", 0u}, std::pair{"one byte", 1u},
-                                     std::pair{"larger than one read", 300000u}})
-        SUBCASE(name) {
-            const Install tree;
-            std::string content(size, '\0');
-            std::mt19937 random(size);
-            for (char& c : content)
-                c = static_cast<char>(random());
-            tree.file("pack/queladdon/Disp.bm2", content);
-            SystemFileServices files = tree.services();
-            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
-            CHECK((tree.read("game/disp.bm2") == content));
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            for (const auto& [name, size] : {std::pair{"empty", 0u}, std::pair{"one byte", 1u},
+                                             std::pair{"larger than one read", 300000u}})
+                SUBCASE(name) {
+                    const Install tree;
+                    std::string content(size, '\0');
+                    std::mt19937 random(size);
+                    for (char& c : content)
+                        c = static_cast<char>(random());
+                    tree.file("pack/queladdon/Disp.bm2", content);
+                    SystemFileServices files = tree.services(temporary);
+                    CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) ==
+                          "");
+                    CHECK((tree.read("game/disp.bm2") == content));
+                }
         }
 }
 
@@ -338,13 +365,258 @@ TEST_CASE("changes by others are seen") {
     tree.file("game/SHIP.BM2");
     CHECK(files.fileExists("game\\Ship.bm2").exists);
 
-    // Deleting one of two spellings leaves the other to be found.
-    CHECK(said(files.deleteFile("game\\A.BM2")) == "");
-    CHECK(files.fileExists("game\\A.BM2").exists);
+    // A delete takes every spelling of the name.
     CHECK(said(files.deleteFile("game\\A.BM2")) == "");
     CHECK(!files.fileExists("game\\A.BM2").exists);
     CHECK(listed(tree.names("game")) == "SHIP.BM2 | disp.bm2");
     // Read once at first and once after the other program's change; its own deletes did not
     // make it read the directory again.
     CHECK(files.directoryScans() == std::size_t{2});
+}
+
+// A temporary file of this program's pattern is removed by the next copy into its directory
+// only once that copy could take the live mark itself, a write lock on the file's first byte:
+// a Windows program under Wine in the midst of a copy holds it as a lock of its process.
+TEST_CASE("the sweep takes only abandoned temporary files") {
+    struct Case {
+        const char* name;
+        off_t start; // of the byte range another process holds locked; -1 for none
+        bool swept;
+    };
+    const Case cases[] = {
+        {"no lock: abandoned", -1, true},
+        {"its first byte locked by a live copy", 0, false},
+        {"another byte locked only", 5, true},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Install tree;
+            tree.file("game/.quelvara-Ab12cd", "partial copy");
+            int ready[2], done[2];
+            REQUIRE(pipe(ready) == 0);
+            REQUIRE(pipe(done) == 0);
+            const pid_t holder = fork();
+            REQUIRE(holder >= 0);
+            if (holder == 0) {
+                // A process of its own, as a Windows program under Wine locks.
+                const int fd = open(tree.at("game/.quelvara-Ab12cd").c_str(), O_RDWR);
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                lock.l_start = c.start;
+                lock.l_len = 1;
+                const char ok =
+                    (fd >= 0 && (c.start < 0 || fcntl(fd, F_SETLK, &lock) == 0)) ? 'y' : 'n';
+                (void)!write(ready[1], &ok, 1);
+                char end;
+                (void)!read(done[0], &end, 1);
+                _exit(0);
+            }
+            char ok = 'n';
+            CHECK(read(ready[0], &ok, 1) == 1);
+            CHECK(ok == 'y');
+            SystemFileServices files = tree.services();
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
+            CHECK(write(done[1], "x", 1) == 1);
+            int status = 0;
+            waitpid(holder, &status, 0);
+            for (const int fd : {ready[0], ready[1], done[0], done[1]})
+                close(fd);
+            CHECK(listed(tree.names("game")) ==
+                  std::string(c.swept ? "disp.bm2" : ".quelvara-Ab12cd | disp.bm2"));
+            CHECK(tree.read("game/disp.bm2") == "new");
+        }
+}
+
+// Wine keeps a file's DOS attributes in an extended attribute, written as "0x" and hex digits
+// (as `attrib +h` leaves it: "0x2"). Hidden and system files are absent to the existence test,
+// as they are to the Windows program, so uninstall leaves them; so does a delete of a variant.
+TEST_CASE("Wine's hidden and system files") {
+    struct Case {
+        const char* name;
+        std::string attributes;
+        bool present;
+    };
+    const Case cases[] = {
+        {"hidden", "0x2", false},
+        {"system", "0x4", false},
+        {"hidden and archive", "0x22", false},
+        {"archive only", "0x20", true},
+        {"read-only only", "0x1", true},
+        {"ended by a NUL", std::string("0x2\0", 4), false},
+        {"not Wine's form", "2", true},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Install tree;
+            tree.file("game/gun1.wa2", "old");
+            if (setxattr(tree.at("game/gun1.wa2").c_str(), "user.DOSATTRIB", c.attributes.data(),
+                         c.attributes.size(), 0) != 0) {
+                MESSAGE("skipped: no user extended attributes here");
+                return;
+            }
+            SystemFileServices files = tree.services();
+            const quelvara::addons::Existence result = files.fileExists("game\\GUN1.WA2");
+            CHECK(result.exists == c.present);
+            CHECK(said(result.error) == "");
+            // Seen through a link too, as Wine follows it.
+            tree.link("game/gun2.wa2", "gun1.wa2");
+            CHECK(files.fileExists("game\\gun2.wa2").exists == c.present);
+            // A delete of another spelling leaves a hidden variant.
+            tree.file("game/GUN1.wa2", "other");
+            CHECK(said(files.deleteFile("game\\GUN1.wa2")) == "");
+            CHECK(
+                listed(tree.names("game")) ==
+                std::string(c.present ? "disp.bm2 | gun2.wa2" : "disp.bm2 | gun1.wa2 | gun2.wa2"));
+        }
+}
+
+// Case variants of one name are that one name to the game, which under Wine opens whichever
+// the directory lists first: after a copy every spelling left holds the new file, and after a
+// delete none is left but what the existence test does not see.
+TEST_CASE("case variants of a name") {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files; // in the game directory, beside disp.bm2 "old"
+        std::string setup;
+        std::string error;
+        std::string remaining;
+    };
+    const Case copies[] = {
+        {"two variants, neither as written",
+         {"Gun2.wa2", "GUN2.wa2"},
+         "",
+         "",
+         "GUN2.wa2 | disp.bm2"},
+        {"as written and another", {"gun2.wa2", "GUN2.WA2"}, "", "", "disp.bm2 | gun2.wa2"},
+        {"a variant that is a link", {"GUN2.wa2"}, "link", "", "GUN2.wa2 | disp.bm2 | real"},
+        {"a variant that is a directory",
+         {"GUN2.wa2"},
+         "directory",
+         "",
+         "GUN2.wa2 | Gun2.wa2 | disp.bm2"},
+        {"a read-only variant",
+         {"GUN2.wa2", "Gun2.wa2"},
+         "read-only",
+         "{root}/game/Gun2.wa2: the file is read-only",
+         "GUN2.wa2 | Gun2.wa2 | disp.bm2"},
+    };
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            for (const Case& c : copies)
+                SUBCASE(c.name) {
+                    const Install tree;
+                    for (const std::string& name : c.files)
+                        tree.file("game/" + name, "old");
+                    if (c.setup == "link") {
+                        tree.file("game/real", "kept");
+                        tree.link("game/Gun2.wa2", "real");
+                    }
+                    if (c.setup == "directory")
+                        tree.directory("game/Gun2.wa2");
+                    if (c.setup == "read-only")
+                        tree.mode("game/Gun2.wa2", 0444);
+                    SystemFileServices files = tree.services(temporary);
+                    CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\gun2.wa2")) ==
+                          withRoot(c.error, tree));
+                    CHECK(listed(tree.names("game")) == c.remaining);
+                    for (const std::string& name : tree.names("game"))
+                        if (tree.status("game/" + name).type() ==
+                                std::filesystem::file_type::regular &&
+                            name != "disp.bm2" && name != "real")
+                            CHECK_MESSAGE(tree.read("game/" + name) ==
+                                              (c.error.empty() ? "new" : "old"),
+                                          name);
+                    if (c.setup == "link")
+                        CHECK(tree.read("game/real") == "kept");
+                }
+        }
+
+    const Case deletes[] = {
+        {"two variants", {"GUN1.WA2", "gun1.wa2"}, "", "", "disp.bm2"},
+        {"three, none as written", {"Gun1.wa2", "GUN1.wa2", "gun1.WA2"}, "", "", "disp.bm2"},
+        {"a variant that is a link", {"gun1.wa2"}, "link", "", "disp.bm2 | real"},
+        {"a read-only variant",
+         {"gun1.wa2", "GUN1.WA2"},
+         "read-only",
+         "{root}/game/Gun1.wa2: the file is read-only",
+         "GUN1.WA2 | Gun1.wa2 | disp.bm2 | gun1.wa2"},
+    };
+    for (const Case& c : deletes)
+        SUBCASE(c.name) {
+            const Install tree;
+            for (const std::string& name : c.files)
+                tree.file("game/" + name, "old");
+            if (c.setup == "link") {
+                tree.file("game/real", "kept");
+                tree.link("game/Gun1.wa2", "real");
+            }
+            if (c.setup == "read-only") {
+                tree.file("game/Gun1.wa2", "old");
+                tree.mode("game/Gun1.wa2", 0444);
+            }
+            SystemFileServices files = tree.services();
+            CHECK(said(files.deleteFile("game\\gun1.wa2")) == withRoot(c.error, tree));
+            CHECK(listed(tree.names("game")) == c.remaining);
+            if (c.setup == "link")
+                CHECK(tree.read("game/real") == "kept");
+        }
+}
+
+// The directory list hands the path field a game directory whose name a path text cannot carry
+// as it is (a backslash in it, bytes that are not UTF-8) with those bytes carried as private
+// characters: the files go into that directory and no other, such as the one its name would
+// split into.
+TEST_CASE("a game directory named with bytes a path text cannot carry") {
+    struct Case {
+        const char* name;
+        std::string directory;
+    };
+    const Case cases[] = {
+        {"a backslash, beside the directories it would split into", "a\\b"},
+        {"not UTF-8", "Jeux\xE9"},
+        {"a private character of the block that carries bytes", "x\xEE\xBD\x81"},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Install tree;
+            tree.directory("a");
+            tree.directory("a/b");
+            REQUIRE(mkdir((tree.root() + "/" + c.directory).c_str(), 0755) == 0);
+            const std::string text = pathTextFor(tree.root() + "/" + c.directory) + "\\Gun1.wa2";
+            CHECK(displayName(text) == text); // valid UTF-8 for the toolkit
+            SystemFileServices files = tree.services();
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", text)) == "");
+            CHECK(tree.read(c.directory + "/Gun1.wa2") == "new");
+            CHECK(listed(tree.names("a/b")) == "");
+            CHECK(files.fileExists(text).exists);
+            CHECK(said(files.deleteFile(text)) == "");
+            CHECK(listed(tree.names(c.directory)) == "");
+        }
+}
+
+// This program's own named temporary file carries the live mark from its making until it has
+// the target's name: another run's sweep in the meantime leaves it, and it still becomes the
+// new file.
+TEST_CASE("a named temporary file is marked live while it exists") {
+    const Install tree;
+    NameFinder finder;
+    TemporaryFiles temporaries(finder, false);
+    const Resolution to = resolve("game\\fresh.bm2", {tree.root(), {}}, finder);
+    REQUIRE(to.outcome == Resolution::Outcome::Absent);
+    int error = 0;
+    TemporaryFiles::Temporary temporary = temporaries.create(to, 0666, error);
+    REQUIRE(temporary.fd);
+    REQUIRE(!temporary.name.empty());
+    REQUIRE(write(temporary.fd.get(), "new", 3) == 3);
+
+    SystemFileServices other = tree.services();
+    CHECK(said(other.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
+    CHECK(listed(tree.names("game")) == temporary.name + " | disp.bm2");
+
+    Look look;
+    bool refusedName = false;
+    CHECK(said(temporaries.place(to, temporary, look, refusedName)) == "");
+    CHECK(listed(tree.names("game")) == "disp.bm2 | fresh.bm2");
+    CHECK(tree.read("game/fresh.bm2") == "new");
 }

@@ -1,0 +1,79 @@
+#include "platform/posixfailures.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quelvara::platform {
+
+using Outcome = Resolution::Outcome;
+
+addons::Problem writing(const std::string& what, int errorNumber, const std::string& directory) {
+    using addons::Cause;
+    Cause cause = Cause::Other;
+    switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+        if (what == directory)
+            cause = Cause::MissingDirectory; // gone since the lookup
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        cause = Cause::ReadOnlyDirectory;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        cause = Cause::NoSpace;
+        break;
+    default:
+        break;
+    }
+    return {systemError(what, errorNumber), cause, directory};
+}
+
+addons::Error readOnly(int directory, const std::string& name, const std::string& native,
+                       const struct stat& status, const std::string& where) {
+    const auto refused = [&] {
+        return addons::Problem(native + ": the file is read-only", addons::Cause::ReadOnlyFile,
+                               where);
+    };
+    if (!(status.st_mode & S_IWUSR))
+        return refused();
+    if (faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EACCES || errno == EPERM)
+            return refused();
+        if (errno != ENOENT)                      // gone meanwhile: nothing is left to protect
+            return writing(native, errno, where); // a read-only file system, say
+    }
+    return std::nullopt;
+}
+
+addons::Problem notAFile(const Resolution& where) {
+    switch (where.outcome) {
+    case Outcome::Failed:
+        return where.error;
+    case Outcome::Directory:
+        return systemError(where.native, EISDIR);
+    case Outcome::Absent:
+        return {systemError(where.native, ENOENT), addons::Cause::MissingFile, where.directory};
+    case Outcome::MissingDirectory:
+    case Outcome::Found:
+        break;
+    }
+    return {systemError(where.native, where.errorNumber ? where.errorNumber : ENOENT),
+            addons::Cause::MissingDirectory, where.native};
+}
+
+addons::Problem inSource(addons::Problem problem) {
+    problem.inSource = true;
+    return problem;
+}
+
+bool unsupported(int error) {
+    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EPERM ||
+           error == EACCES || error == EINVAL;
+}
+
+} // namespace quelvara::platform

@@ -1,0 +1,32 @@
+#pragma once
+// What kind of trouble the POSIX file services met, for the player's message, which groups
+// failures by it (addons::Cause) and names the directory it is about.
+
+#include "addons/fileservices.h"
+#include "platform/posixpaths.h"
+
+#include <string>
+
+#include <sys/stat.h>
+
+namespace quelvara::platform {
+
+// What kind of trouble an error met while writing in `directory` is, for the player's message,
+// which groups failures by it.
+addons::Problem writing(const std::string& what, int errorNumber, const std::string& directory);
+
+// Why a game file may not be changed, or nothing when it may. Asked in the directory the file
+// was found in.
+addons::Error readOnly(int directory, const std::string& name, const std::string& native,
+                       const struct stat& status, const std::string& where);
+
+// Why a file service cannot work on what a path resolved to.
+addons::Problem notAFile(const Resolution& where);
+
+// The problem, as one that lies with a copy's source.
+addons::Problem inSource(addons::Problem problem);
+
+// Errors of a file system that has no such feature, or does not let anyone use it.
+bool unsupported(int error);
+
+} // namespace quelvara::platform
