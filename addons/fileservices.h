@@ -52,7 +52,8 @@ public:
     // else counts as absent, and so does a path whose directories do not exist.
     virtual Existence fileExists(const std::string& path) = 0;
 
-    // Removes the one entry of that name; a link is removed, never what it points to.
+    // Removes the file of that name: every letter-case variant of it where a directory holds
+    // several, since each is that name to the game; a link is removed, never what it points to.
     virtual Error deleteFile(const std::string& path) = 0;
 };
 
