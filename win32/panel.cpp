@@ -287,10 +287,10 @@ void Panel::layout(int dpi, std::optional<POINT> corner) {
     } else {
         at = {scaled(w.left), scaled(w.top)};
     }
-    // The whole window on the screen, its top corners first where it cannot all be.
-    at.x = std::max(std::min(at.x, static_cast<LONG>(work.right - width)), work.left);
-    at.y = std::max(std::min(at.y, static_cast<LONG>(work.bottom - height)), work.top);
-    SetWindowPos(window_, nullptr, at.x, at.y, width, height,
+    const forms::PixelRect placed =
+        forms::onScreen({at.x, at.y, width, height},
+                        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(window_, nullptr, placed.left, placed.top, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 
     // The fonts of the former density go once every control has its new one.
