@@ -81,17 +81,24 @@ SIZE captionSize(const forms::Control& c, HWND control, const RECT& room) {
     return {used.right - used.left, used.bottom - used.top};
 }
 
-void checkWindow(const win32::Panel& panel, const forms::Form& form) {
-    const HWND window = panel.window();
-    const int dpi = panel.dpi();
+RECT workArea(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    // The density the system gives the program, as far as the screen holds the window.
-    if (const char* given = std::getenv("QUELVARA_DPI"))
-        CHECK(dpi == win32::fittingDpi(std::atoi(given), form.window.width, form.window.height,
-                                       work.right - work.left, work.bottom - work.top));
+    return monitor.rcWork;
+}
+
+// The density a window of `form` is drawn at where the screen has `given`.
+int expectedDpi(HWND window, const forms::Form& form, int given) {
+    const RECT work = workArea(window);
+    return win32::fittingDpi(given, form.window.width, form.window.height, work.right - work.left,
+                             work.bottom - work.top);
+}
+
+void checkWindow(const win32::Panel& panel, const forms::Form& form) {
+    const HWND window = panel.window();
+    const int dpi = panel.dpi();
+    const RECT work = workArea(window);
     CAPTURE(dpi);
     CHECK(inside(screenRect(window), work));
     const RECT client = clientOnScreen(window);
@@ -137,8 +144,12 @@ struct Com {
 TEST_CASE("both windows at the screen's density keep every caption and control inside" *
           doctest::skip()) {
     const Com com;
+    // The density the system gives the program, as far as the screen holds the window.
+    const char* given = std::getenv("QUELVARA_DPI");
+    const int screenDpi = given ? std::atoi(given) : 96;
     SUBCASE("frmintro") {
         win32::frmintro intro({{"c:", "C:\\"}}, "C:\\");
+        CHECK(intro.dpi() == expectedDpi(intro.window(), forms::frmintro, screenDpi));
         checkWindow(intro, forms::frmintro);
     }
     SUBCASE("frmmain") {
@@ -146,6 +157,21 @@ TEST_CASE("both windows at the screen's density keep every caption and control i
         win32::frmmain main(
             {[] { return std::string("C:\\Games"); }, [] { return std::string("C:\\Pack"); }},
             files);
+        CHECK(main.dpi() == expectedDpi(main.window(), forms::frmmain, screenDpi));
+        checkWindow(main, forms::frmmain);
+    }
+    // As the system tells a window moved onto a screen of another density.
+    SUBCASE("frmmain moved onto a screen of twice the density") {
+        testing::MemoryFileServices files;
+        win32::frmmain main(
+            {[] { return std::string("C:\\Games"); }, [] { return std::string("C:\\Pack"); }},
+            files);
+        const int moved = screenDpi == 192 ? 96 : 192;
+        RECT suggested{};
+        GetWindowRect(main.window(), &suggested);
+        SendMessageW(main.window(), WM_DPICHANGED, MAKEWPARAM(moved, moved),
+                     reinterpret_cast<LPARAM>(&suggested));
+        CHECK(main.dpi() == expectedDpi(main.window(), forms::frmmain, moved));
         checkWindow(main, forms::frmmain);
     }
 }
