@@ -152,20 +152,17 @@ TEST_CASE("both windows at the screen's density keep every caption and control i
         CHECK(intro.dpi() == expectedDpi(intro.window(), forms::frmintro, screenDpi));
         checkWindow(intro, forms::frmintro);
     }
+    testing::MemoryFileServices files;
+    const addons::Locations where{[] { return std::string("C:\\Games"); },
+                                  [] { return std::string("C:\\Pack"); }};
     SUBCASE("frmmain") {
-        testing::MemoryFileServices files;
-        win32::frmmain main(
-            {[] { return std::string("C:\\Games"); }, [] { return std::string("C:\\Pack"); }},
-            files);
+        win32::frmmain main(where, files);
         CHECK(main.dpi() == expectedDpi(main.window(), forms::frmmain, screenDpi));
         checkWindow(main, forms::frmmain);
     }
     // As the system tells a window moved onto a screen of another density.
     SUBCASE("frmmain moved onto a screen of twice the density") {
-        testing::MemoryFileServices files;
-        win32::frmmain main(
-            {[] { return std::string("C:\\Games"); }, [] { return std::string("C:\\Pack"); }},
-            files);
+        win32::frmmain main(where, files);
         const int moved = screenDpi == 192 ? 96 : 192;
         RECT suggested{};
         GetWindowRect(main.window(), &suggested);
