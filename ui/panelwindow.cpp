@@ -55,13 +55,18 @@ PanelWindow::PanelWindow(const forms::Window& stored, QWidget* parent)
     setWindowTitle(text(stored.caption));
     if (!stored.icon.empty())
         setWindowIcon(QIcon(QStringLiteral(":/") + text(stored.icon)));
-    if (stored.placement == forms::Placement::Stored) {
-        move(qrect(forms::windowPixels(stored)).topLeft());
-    } else {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        move(screen.x() + (screen.width() - width()) / 2,
-             screen.y() + (screen.height() - height()) / 2);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    forms::PixelRect wanted = forms::windowPixels(stored);
+    wanted.width = width();
+    wanted.height = height();
+    if (stored.placement == forms::Placement::Centred) {
+        wanted.left = screen.x() + (screen.width() - width()) / 2;
+        wanted.top = screen.y() + (screen.height() - height()) / 2;
     }
+    // On a small screen at a large scale the window may not fit: its close image stays on it.
+    const forms::PixelRect placed =
+        forms::onScreen(wanted, {screen.x(), screen.y(), screen.width(), screen.height()});
+    move(placed.left, placed.top);
 }
 
 void PanelWindow::setVisible(bool visible) {

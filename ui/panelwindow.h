@@ -6,7 +6,8 @@
 namespace quelvara::ui {
 
 // What both windows share: a fixed, borderless top-level panel without a taskbar entry, of the
-// stored size, name, caption and icon, at its stored place or centred on the screen, that takes
+// stored size, name, caption and icon, at its stored place or centred on the screen (moved onto
+// the screen where it would not be on it, its top right corner first), that takes
 // the keyboard when it is shown, drawn in the panel style (the first panel makes it the
 // application's style). A close request from the window system ends the program, like the
 // close image, so the program never runs on with no window shown.

@@ -1,5 +1,12 @@
 #include "win32/controls.h"
 
+#include "win32/text.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <string>
+
 namespace quelvara::win32 {
 
 std::optional<LRESULT> forwardToParent(HWND container, UINT message, WPARAM w, LPARAM l) {
@@ -20,34 +27,51 @@ std::optional<LRESULT> forwardToParent(HWND container, UINT message, WPARAM w, L
 
 namespace {
 
-// The control's own procedure, and the hook that sees each message first.
-struct Hooked {
-    WNDPROC original;
-    Hook hook;
-};
-
-constexpr wchar_t hookProperty[] = L"QuelvaraHook";
-
-LRESULT CALLBACK hooked(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* h = static_cast<Hooked*>(GetPropW(window, hookProperty));
-    const WNDPROC original = h->original;
+// Each hook is a subclass of its own, so a second hook on one control runs before the first and
+// then hands on to it, and the control's own procedure is never replaced.
+LRESULT CALLBACK hooked(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                        DWORD_PTR data) {
+    auto* h = reinterpret_cast<Hook*>(data);
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(window, hookProperty);
+        RemoveWindowSubclass(window, &hooked, id);
         delete h;
-    } else if (auto answer = h->hook(window, message, w, l)) {
+    } else if (auto answer = (*h)(window, message, w, l)) {
         return *answer;
     }
-    return CallWindowProcW(original, window, message, w, l);
+    return DefSubclassProc(window, message, w, l);
 }
 
 } // namespace
 
 void hook(HWND control, Hook hook) {
-    auto* h = new Hooked{nullptr, std::move(hook)};
-    SetPropW(control, hookProperty, h);
-    h->original = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&hooked)));
+    static UINT_PTR next = 0;
+    auto* h = new Hook(std::move(hook));
+    if (!SetWindowSubclass(control, &hooked, ++next, reinterpret_cast<DWORD_PTR>(h))) {
+        delete h;
+        failed("SetWindowSubclass");
+    }
+}
+
+[[noreturn]] void failed(std::string_view call) {
+    const DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length =
+        code == 0 ? 0
+                  : FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason = length ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
+                               reason.back() == L' ' || reason.back() == L'.'))
+        reason.pop_back();
+    std::string message = "The system refused to make the window (" + std::string(call) + ")";
+    if (!reason.empty())
+        message += ": " + narrow(reason);
+    else if (code != 0)
+        message += " (error " + std::to_string(code) + ")";
+    message += ".";
+    throw std::runtime_error(message);
 }
 
 bool pointerReallyMoved() {

@@ -7,6 +7,7 @@ namespace quelvara::win32 {
 
 namespace {
 
+// At the standard density; the list scales them to its own.
 constexpr int rowHeight = 16;
 constexpr int indentStep = 10; // px per level below the top of the drive
 constexpr int markWidth = 16;  // the folder mark and the gap after it
@@ -16,39 +17,23 @@ COLORREF mix(COLORREF a, COLORREF b) {
                (GetBValue(a) + GetBValue(b)) / 2);
 }
 
-void polygon(HDC dc, int x, int y, std::initializer_list<POINT> points, COLORREF fill,
-             COLORREF edge) {
+// Points of a mark drawn on the 16-pixel grid of the standard density, at `dpi`.
+void polygon(HDC dc, int x, int y, int dpi, std::initializer_list<POINT> points, HBRUSH fill) {
     POINT placed[8];
     int n = 0;
     for (const POINT& p : points)
-        placed[n++] = {x + p.x, y + p.y};
-    HBRUSH brush = CreateSolidBrush(fill);
-    HPEN pen = CreatePen(PS_SOLID, 1, edge);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+        placed[n++] = {x + MulDiv(p.x, dpi, 96), y + MulDiv(p.y, dpi, 96)};
+    const Selected brush(dc, fill);
     Polygon(dc, placed, n);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
-}
-
-// A folder in the list's own colour, so that it shows on black: a closed one is a plain body
-// with a tab; an open one has its front flap tilted forward in front of a darker back.
-void folderMark(HDC dc, int x, int y, bool open, COLORREF colour) {
-    const COLORREF light = mix(colour, RGB(0xFF, 0xFF, 0xFF));
-    const COLORREF dark = mix(colour, RGB(0x00, 0x00, 0x00));
-    polygon(dc, x, y, {{1, 13}, {1, 3}, {6, 3}, {7, 5}, {13, 5}, {13, 13}}, open ? dark : colour,
-            light);
-    if (open)
-        polygon(dc, x, y, {{1, 13}, {4, 7}, {15, 7}, {12, 13}}, colour, light);
 }
 
 } // namespace
 
 DirList::DirList(HWND listBox, COLORREF background, COLORREF text)
-    : list_(listBox), background_(background), text_(text) {
-    SendMessageW(list_, LB_SETITEMHEIGHT, 0, rowHeight);
+    : list_(listBox), text_(text), fill_(CreateSolidBrush(background)),
+      body_(CreateSolidBrush(text)), back_(CreateSolidBrush(mix(text, RGB(0x00, 0x00, 0x00)))),
+      edge_(CreatePen(PS_SOLID, 1, mix(text, RGB(0xFF, 0xFF, 0xFF)))) {
+    setDensity(96);
     hook(list_, [this](HWND, UINT message, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
         switch (message) {
         case WM_MOUSEMOVE:
@@ -126,25 +111,38 @@ void DirList::openRow(int row) {
         openFailed(lastError_);
 }
 
+void DirList::setDensity(int dpi) {
+    dpi_ = dpi;
+    SendMessageW(list_, LB_SETITEMHEIGHT, 0, MulDiv(rowHeight, dpi, 96));
+}
+
+// A folder in the list's own colour, so that it shows on black: a closed one is a plain body
+// with a tab; an open one has its front flap tilted forward in front of a darker back.
+void DirList::folderMark(HDC dc, int x, int y, bool open) const {
+    const Selected pen(dc, edge_.get());
+    polygon(dc, x, y, dpi_, {{1, 13}, {1, 3}, {6, 3}, {7, 5}, {13, 5}, {13, 13}},
+            open ? back_.get() : body_.get());
+    if (open)
+        polygon(dc, x, y, dpi_, {{1, 13}, {4, 7}, {15, 7}, {12, 13}}, body_.get());
+}
+
 void DirList::draw(const DRAWITEMSTRUCT& item) const {
     HDC dc = item.hDC;
     RECT area = item.rcItem;
     const bool selected = item.itemState & ODS_SELECTED;
     const COLORREF fore = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_;
-    HBRUSH fill = CreateSolidBrush(background_);
-    FillRect(dc, &area, fill);
-    DeleteObject(fill);
+    FillRect(dc, &area, fill_.get());
     // The highlight and the focus mark start where the entry does, at its indent.
     RECT marked = area;
     if (item.itemID < rows_.size()) {
         const DirRow& row = rows_[item.itemID];
-        const int x = area.left + 2 + row.depth * indentStep;
+        const int x = area.left + MulDiv(2 + row.depth * indentStep, dpi_, 96);
         marked.left = x - 1;
         if (selected)
             FillRect(dc, &marked, GetSysColorBrush(COLOR_HIGHLIGHT));
-        folderMark(dc, x, area.top + (area.bottom - area.top - 16) / 2, row.open, text_);
+        folderMark(dc, x, area.top + (area.bottom - area.top - MulDiv(16, dpi_, 96)) / 2, row.open);
         RECT label = area;
-        label.left = x + markWidth + 3;
+        label.left = x + MulDiv(markWidth + 3, dpi_, 96);
         SetTextColor(dc, fore);
         SetBkMode(dc, TRANSPARENT);
         const std::wstring shown = wide(row.text);

@@ -5,6 +5,7 @@
 // opens it.
 
 #include "win32/dirrows.h"
+#include "win32/scoped.h"
 
 #include <windows.h>
 
@@ -42,13 +43,22 @@ public:
     void command(int code);
     void draw(const DRAWITEMSTRUCT& item) const;
 
+    // Rows, indents and folder marks for the screen density `dpi`.
+    void setDensity(int dpi);
+
 private:
     void rebuild(std::vector<platform::Subdirectory> subdirectories);
     void openRow(int row);
+    void folderMark(HDC dc, int x, int y, bool open) const;
 
     HWND list_;
-    COLORREF background_;
     COLORREF text_;
+    // Made once, for every row drawn.
+    OwnedBrush fill_;
+    OwnedBrush body_;
+    OwnedBrush back_;
+    Owned<HPEN, DeleteObject> edge_;
+    int dpi_ = 96;
     std::string path_;
     std::vector<DirRow> rows_;
     std::string lastError_;

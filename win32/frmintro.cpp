@@ -4,6 +4,8 @@
 #include "win32/controls.h"
 #include "win32/text.h"
 
+#include <utility>
+
 namespace quelvara::win32 {
 
 namespace {
@@ -40,6 +42,8 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
         refused("The directory cannot be opened: " + reason);
     };
     picnextoff->pointerMoved = [this] { showLitNext(); };
+    // The keyboard reaches Next as the pointer does: arriving on the plain image lights it.
+    picnextoff->focusEntered = [this] { showLitNext(); };
     Picture1->pointerMoved = [this] { showPlainNext(); };
     Dir1->pointerMoved = [this] { showPlainNext(); };
     hook(Label1, [this](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -90,13 +94,26 @@ void frmintro::refused(const std::string& message) const {
 }
 
 void frmintro::showLitNext() {
+    const bool focused = GetFocus() == picnextoff->window();
     ShowWindow(picnexton->window(), SW_SHOWNA);
     ShowWindow(picnextoff->window(), SW_HIDE);
+    // The focus stays on Next, now the lit image, rather than going back to the start.
+    if (focused)
+        SetFocus(picnexton->window());
+    updatePointer();
 }
 
 void frmintro::showPlainNext() {
+    const bool focused = GetFocus() == picnexton->window();
     ShowWindow(picnexton->window(), SW_HIDE);
     ShowWindow(picnextoff->window(), SW_SHOWNA);
+    // The focus stays on Next, the plain image, without lighting it again.
+    if (focused) {
+        auto lights = std::exchange(picnextoff->focusEntered, nullptr);
+        SetFocus(picnextoff->window());
+        picnextoff->focusEntered = std::move(lights);
+    }
+    updatePointer();
 }
 
 } // namespace quelvara::win32

@@ -7,11 +7,14 @@
 #include "platform/systemfiles.h"
 #include "win32/frmintro.h"
 #include "win32/frmmain.h"
+#include "win32/text.h"
 
 #include <objbase.h>
 #include <windows.h>
 
+#include <exception>
 #include <memory>
+#include <string>
 
 namespace quelvara::win32 {
 namespace {
@@ -62,16 +65,33 @@ private:
 } // namespace quelvara::win32
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    using quelvara::win32::wide;
     // The picture decoder is a COM object.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    quelvara::win32::Run run;
-    run.start();
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (run.translate(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(com)) {
+        MessageBoxW(nullptr,
+                    wide("The system's picture decoder cannot be started (CoInitializeEx, error " +
+                         std::to_string(static_cast<unsigned long>(com)) + ").")
+                        .c_str(),
+                    L"Quelvara add-ons", MB_OK | MB_ICONERROR);
+        return 1;
     }
-    return static_cast<int>(message.wParam);
+    try {
+        quelvara::win32::Run run;
+        run.start();
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (run.translate(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        CoUninitialize();
+        return static_cast<int>(message.wParam);
+    } catch (const std::exception& failure) {
+        MessageBoxW(nullptr, wide(failure.what()).c_str(), L"Quelvara add-ons",
+                    MB_OK | MB_ICONERROR);
+        CoUninitialize();
+        return 1;
+    }
 }

@@ -77,6 +77,56 @@ DWORD styleOf(const forms::Control& c) {
     return style;
 }
 
+// The density a window is drawn at: its monitor's where the system knows one for each monitor
+// (Windows 10 on), the system's otherwise. Looked up by name, so the program still starts on
+// Windows 7.
+int densityOf(HWND window) {
+    using Query = UINT(WINAPI*)(HWND);
+    static const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (query && window)
+        if (const UINT dpi = query(window))
+            return static_cast<int>(dpi);
+    const WindowDC screen(nullptr);
+    return GetDeviceCaps(screen.get(), LOGPIXELSY);
+}
+
+RECT workAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (window && GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return monitor.rcWork;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+// The hidden owner of every panel: a window that has one is kept off the taskbar without being
+// a tool window, which some window managers never give the keyboard to (Wine's X driver with
+// openbox).
+HWND owner() {
+    static const struct Owner {
+        HWND window = nullptr;
+        Owner() {
+            WNDCLASSEXW c{};
+            c.cbSize = sizeof c;
+            c.lpfnWndProc = DefWindowProcW;
+            c.hInstance = GetModuleHandleW(nullptr);
+            c.lpszClassName = L"QuelvaraOwner";
+            if (!RegisterClassExW(&c))
+                failed("RegisterClassExW");
+            window = CreateWindowExW(0, c.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                     nullptr, c.hInstance, nullptr);
+            if (!window)
+                failed("CreateWindowExW");
+        }
+        ~Owner() { DestroyWindow(window); }
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+    } made;
+    return made.window;
+}
+
 // A sunken edge where the layout gives one, and on the directory list, whose standard look has
 // one; the drive list draws its own.
 DWORD extendedStyleOf(const forms::Control& c) {
@@ -90,7 +140,16 @@ COLORREF colourRef(const forms::Colour& colour) {
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-Panel::Panel(const forms::Form& form) {
+int fittingDpi(int dpi, int width, int height, int workWidth, int workHeight) {
+    int fits = dpi;
+    // The largest density at which the window's pixels still fit the work area.
+    while (fits > 96 &&
+           (scaledTwips(width, fits) > workWidth || scaledTwips(height, fits) > workHeight))
+        --fits;
+    return std::max(std::min(dpi, fits), 96);
+}
+
+Panel::Panel(const forms::Form& form) : form_(form) {
     const std::wstring name = wide(form.window.name);
     WNDCLASSEXW c{};
     c.cbSize = sizeof c;
@@ -99,32 +158,30 @@ Panel::Panel(const forms::Form& form) {
     c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     c.lpszClassName = name.c_str();
-    RegisterClassExW(&c);
+    // A second window of the same layout finds its class made.
+    if (!RegisterClassExW(&c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        failed("RegisterClassExW");
 
-    const forms::PixelRect size = forms::windowPixels(form.window);
-    int left = size.left;
-    int top = size.top;
-    if (form.window.placement == forms::Placement::Centred) {
-        RECT work{};
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        left = work.left + (work.right - work.left - size.width) / 2;
-        top = work.top + (work.bottom - work.top - size.height) / 2;
-    }
     const std::wstring title =
         form.window.caption.empty() ? std::wstring(programName) : wide(form.window.caption);
     // No caption, system menu or minimise box: nothing of the window system's own shows on the
-    // window, and nothing offers to move it.
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, name.c_str(), title.c_str(),
-                              WS_POPUP | WS_CLIPCHILDREN, left, top, size.width, size.height,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // window, and nothing offers to move it. Its place and size follow once its density is
+    // known.
+    window_ = CreateWindowExW(0, name.c_str(), title.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0,
+                              0, owner(), nullptr, GetModuleHandleW(nullptr), this);
+    if (!window_)
+        failed("CreateWindowExW");
     if (!form.window.icon.empty()) {
-        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon(32)));
-        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon(16)));
+        bigIcon_ = programIcon(32);
+        smallIcon_ = programIcon(16);
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     }
 
     controls_.reserve(form.controls.size());
     for (std::size_t i = 0; i < form.controls.size(); ++i)
         build(form.controls[i], firstId + static_cast<int>(i));
+    layout(densityOf(window_), std::nullopt);
 
     std::vector<const Built*> focusable;
     for (const Built& b : controls_)
@@ -143,10 +200,6 @@ Panel::~Panel() {
         DestroyWindow(window_); // and every control with it
     }
     controls_.clear();
-    for (auto& [key, f] : fonts_)
-        DeleteObject(f);
-    for (auto& [key, b] : brushes_)
-        DeleteObject(b);
 }
 
 void Panel::build(const forms::Control& c, int id) {
@@ -154,39 +207,25 @@ void Panel::build(const forms::Control& c, int id) {
     if (!c.container.empty())
         container = find(control(c.container));
     HWND parent = container ? container->window : window_;
-    const forms::PixelRect at = forms::pixels(c.place);
 
+    // Placed and sized by layout(), once the window's density is known.
     Built b;
     b.layout = &c;
     if (c.kind == Kind::Picture) {
-        b.picture = std::make_unique<Picture>(
-            parent, loadImage(c.image), c.border == forms::Border::Sunken3D, at.left, at.top, id);
+        b.picture = std::make_unique<Picture>(parent, loadImage(c.image),
+                                              c.border == forms::Border::Sunken3D, id);
         b.window = b.picture->window();
     } else {
-        // A drop-down list is created as high as its list when open.
-        const int height = c.kind == Kind::DriveList ? at.height * openDriveRows : at.height;
         b.window = CreateWindowExW(extendedStyleOf(c), systemClass(c.kind), wide(c.caption).c_str(),
-                                   styleOf(c), at.left, at.top, at.width, height, parent,
+                                   styleOf(c), 0, 0, 0, 0, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
+        if (!b.window)
+            failed("CreateWindowExW");
     }
-    SendMessageW(b.window, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(font(c.font.value_or(defaultDialogFont))), FALSE);
 
     switch (c.kind) {
     case Kind::DriveList: {
-        // Created as high as the open list; the closed list is made as high as its place. The
-        // field's frame is the system's own, so the height is set by trying and measuring.
-        LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
-        for (int tries = 0; tries < 3; ++tries) {
-            RECT closed{};
-            GetWindowRect(b.window, &closed);
-            const LONG off = at.height - (closed.bottom - closed.top);
-            if (off == 0)
-                break;
-            field += off;
-            SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1), field);
-        }
         COMBOBOXINFO parts{};
         parts.cbSize = sizeof parts;
         if (GetComboBoxInfo(b.window, &parts) && parts.hwndList)
@@ -227,6 +266,83 @@ void Panel::build(const forms::Control& c, int id) {
         ShowWindow(b.window, SW_SHOWNA);
     byWindow_[b.window] = controls_.size();
     controls_.push_back(std::move(b));
+}
+
+int Panel::scaled(int twips) const {
+    return scaledTwips(twips, dpi_);
+}
+
+void Panel::layout(int dpi, std::optional<POINT> corner) {
+    const forms::Window& w = form_.window;
+    RECT work = workAreaOf(window_);
+    dpi_ = fittingDpi(dpi, w.width, w.height, work.right - work.left, work.bottom - work.top);
+    const int width = scaled(w.width);
+    const int height = scaled(w.height);
+    POINT at{};
+    if (corner) {
+        at = *corner;
+    } else if (w.placement == forms::Placement::Centred) {
+        at = {work.left + (work.right - work.left - width) / 2,
+              work.top + (work.bottom - work.top - height) / 2};
+    } else {
+        at = {scaled(w.left), scaled(w.top)};
+    }
+    const forms::PixelRect placed =
+        forms::onScreen({at.x, at.y, width, height},
+                        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(window_, nullptr, placed.left, placed.top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+
+    // The fonts of the former density go once every control has its new one.
+    auto former = std::move(fonts_);
+    fonts_.clear();
+    for (Built& b : controls_) {
+        const forms::Control& c = *b.layout;
+        const forms::Rect& place = c.place;
+        const int cw = scaled(place.width);
+        const int ch = scaled(place.height);
+        if (b.picture) {
+            b.picture->place(scaled(place.left), scaled(place.top), cw, ch);
+        } else {
+            // A drop-down list is as high as its list when open.
+            SetWindowPos(b.window, nullptr, scaled(place.left), scaled(place.top), cw,
+                         c.kind == Kind::DriveList ? ch * openDriveRows : ch,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
+        SendMessageW(b.window, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(font(c.font.value_or(defaultDialogFont))), FALSE);
+        if (c.kind == Kind::DriveList) {
+            // The closed list is made as high as its place. The field's frame is the system's
+            // own, so the height is set by trying and measuring.
+            LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+            for (int tries = 0; tries < 3; ++tries) {
+                RECT closed{};
+                GetWindowRect(b.window, &closed);
+                const LONG off = ch - (closed.bottom - closed.top);
+                if (off == 0)
+                    break;
+                field += off;
+                SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1), field);
+            }
+        }
+        if (b.dirList)
+            b.dirList->setDensity(dpi_);
+    }
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Panel::updatePointer() {
+    POINT at{};
+    if (!GetCursorPos(&at))
+        return;
+    HWND under = WindowFromPoint(at);
+    if (under && (under == window_ || IsChild(window_, under))) {
+        POINT local = at;
+        ScreenToClient(under, &local);
+        if (HWND child = ChildWindowFromPointEx(under, local, CWP_SKIPINVISIBLE))
+            under = child;
+        pointer(under, HTCLIENT);
+    }
 }
 
 HWND Panel::control(std::string_view name, int index) const {
@@ -283,37 +399,55 @@ void Panel::setTaskbarEntry(bool entry) {
     if (entry == taskbarEntry_)
         return;
     taskbarEntry_ = entry;
+    // An owned window has an entry only as an application window.
     const LONG_PTR ex = GetWindowLongPtrW(window_, GWL_EXSTYLE);
-    SetWindowLongPtrW(window_, GWL_EXSTYLE,
-                      entry ? (ex & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW
-                            : (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
+    SetWindowLongPtrW(window_, GWL_EXSTYLE, entry ? ex | WS_EX_APPWINDOW : ex & ~WS_EX_APPWINDOW);
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ITaskbarList* taskbar = nullptr;
+    ComPtr<ITaskbarList> taskbar;
     if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_ITaskbarList, reinterpret_cast<void**>(&taskbar)))) {
-        if (SUCCEEDED(taskbar->HrInit())) {
-            if (entry)
-                taskbar->AddTab(window_);
-            else
-                taskbar->DeleteTab(window_);
-        }
-        taskbar->Release();
+                                   IID_ITaskbarList, taskbar.putVoid())) &&
+        SUCCEEDED(taskbar->HrInit())) {
+        if (entry)
+            taskbar->AddTab(window_);
+        else
+            taskbar->DeleteTab(window_);
     }
 }
 
 bool Panel::translate(MSG& message) {
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
         return false;
-    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+    if (message.message == WM_KEYDOWN) {
+        // From the first key on, the focus mark shows, as the system's dialogs do.
+        SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
         const LRESULT wants = SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam,
                                            reinterpret_cast<LPARAM>(&message));
-        if (!(wants & DLGC_WANTTAB)) {
+        if (message.wParam == VK_TAB && !(wants & DLGC_WANTTAB)) {
             moveFocus(GetKeyState(VK_SHIFT) < 0);
             return true;
         }
+        // The dialog's own Enter goes to a default button, and there is none: Enter presses
+        // the focused push button or image instead.
+        if (message.wParam == VK_RETURN && !(wants & DLGC_WANTALLKEYS) && press(message.hwnd))
+            return true;
     }
     return IsDialogMessageW(window_, &message);
+}
+
+bool Panel::press(HWND focus) {
+    const Built* b = find(focus);
+    if (!b)
+        return false;
+    if (b->picture)
+        return b->picture->press();
+    if (b->layout->kind == Kind::PushButton && IsWindowEnabled(focus)) {
+        SendMessageW(window_, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(focus)), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(focus));
+        return true;
+    }
+    return false;
 }
 
 void Panel::moveFocus(bool backwards) {
@@ -351,12 +485,24 @@ LRESULT CALLBACK Panel::procedure(HWND window, UINT message, WPARAM w, LPARAM l)
 
 LRESULT Panel::handle(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
-    case WM_COMMAND:
-        if (const Built* from = find(reinterpret_cast<HWND>(l)); from && from->notify)
+    case WM_COMMAND: {
+        const Built* from = find(reinterpret_cast<HWND>(l));
+        // A check box toggled by Space draws its new state over its focus mark; drawn whole
+        // again, it shows both.
+        if (from && from->layout->kind == Kind::CheckBox && HIWORD(w) == BN_CLICKED)
+            InvalidateRect(from->window, nullptr, TRUE);
+        if (from && from->notify)
             from->notify(HIWORD(w));
         else if (from && from->dirList)
             from->dirList->command(HIWORD(w));
         return 0; // the keyboard's OK and Cancel mean nothing here: there is no default button
+    }
+    case WM_DPICHANGED: {
+        // Moved onto a screen of another density: drawn anew for it, where the system suggests.
+        const auto* suggested = reinterpret_cast<const RECT*>(l);
+        layout(HIWORD(w), POINT{suggested->left, suggested->top});
+        return 0;
+    }
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(l);
         if (const Built* to = find(item.hwndItem); to && to->dirList) {
@@ -439,26 +585,24 @@ HFONT Panel::font(const forms::Font& f) {
     const auto key =
         std::make_tuple(f.family, static_cast<int>(std::lround(f.points * 100)), f.weight);
     if (const auto at = fonts_.find(key); at != fonts_.end())
-        return at->second;
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+        return at->second.get();
     LOGFONTW logical{};
-    logical.lfHeight = -static_cast<LONG>(std::lround(f.points * dpi / 72.0));
+    // The standard density's pixel height, scaled and rounded down: a caption that fits its
+    // control there is never relatively larger at another density.
+    const long standard = std::lround(f.points * 96 / 72.0);
+    logical.lfHeight = -static_cast<LONG>(standard * dpi_ / 96);
     logical.lfWeight = f.weight;
     logical.lfCharSet = ANSI_CHARSET; // Western
     const std::wstring family = wide(f.family);
     family.copy(logical.lfFaceName, LF_FACESIZE - 1);
-    HFONT made = CreateFontIndirectW(&logical);
-    fonts_[key] = made;
-    return made;
+    return (fonts_[key] = OwnedFont(CreateFontIndirectW(&logical))).get();
 }
 
 HBRUSH Panel::brush(const forms::Colour& colour) {
     const COLORREF ref = colourRef(colour);
     if (const auto at = brushes_.find(ref); at != brushes_.end())
-        return at->second;
-    return brushes_[ref] = CreateSolidBrush(ref);
+        return at->second.get();
+    return (brushes_[ref] = OwnedBrush(CreateSolidBrush(ref))).get();
 }
 
 } // namespace quelvara::win32

@@ -20,20 +20,39 @@ void registerClass(WNDPROC procedure) {
         c.lpszClassName = className;
         return RegisterClassExW(&c) != 0;
     }();
-    (void)registered;
+    if (!registered)
+        failed("RegisterClassExW");
 }
 
 } // namespace
 
-Picture::Picture(HWND parent, Image image, bool sunkenBorder, int left, int top, int id)
-    : image_(std::move(image)) {
+Picture::Picture(HWND parent, Image image, bool sunkenBorder, int id) : image_(std::move(image)) {
     registerClass(&Picture::procedure);
-    const int edge = sunkenBorder ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;
     window_ = CreateWindowExW(sunkenBorder ? WS_EX_CLIENTEDGE : 0, className, L"",
-                              WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, left, top,
-                              image_.width() + edge, image_.height() + edge, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleW(nullptr), this);
+    if (!window_)
+        failed("CreateWindowExW");
+}
+
+void Picture::place(int left, int top, int width, int height) {
+    SetWindowPos(window_, nullptr, left, top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    RECT area{};
+    GetClientRect(window_, &area);
+    if (area.right == image_.width() && area.bottom == image_.height())
+        shown_ = {};
+    else
+        shown_ = resized(image_, area.right, area.bottom);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+bool Picture::press() {
+    if (!clicked)
+        return false;
+    clicked();
+    return true;
 }
 
 Picture::~Picture() {
@@ -86,6 +105,20 @@ LRESULT Picture::handle(UINT message, WPARAM w, LPARAM l) {
         if (pointerMoved && pointerReallyMoved())
             pointerMoved();
         return 0;
+    case WM_KEYDOWN:
+        // Held down, Space presses once.
+        if (w == VK_SPACE && !(l & (1 << 30)) && press())
+            return 0;
+        return DefWindowProcW(window_, message, w, l);
+    case WM_SETFOCUS:
+        InvalidateRect(window_, nullptr, FALSE);
+        if (focusEntered)
+            focusEntered();
+        return 0;
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+        InvalidateRect(window_, nullptr, FALSE);
+        return DefWindowProcW(window_, message, w, l);
     default:
         return DefWindowProcW(window_, message, w, l);
     }
@@ -94,12 +127,18 @@ LRESULT Picture::handle(UINT message, WPARAM w, LPARAM l) {
 void Picture::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
-    if (image_) {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, image_.bitmap());
-        BitBlt(dc, 0, 0, image_.width(), image_.height(), source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
+    if (const Image& image = shown_ ? shown_ : image_) {
+        const OwnedMemoryDC source(CreateCompatibleDC(dc));
+        const Selected drawn(source.get(), image.bitmap());
+        BitBlt(dc, 0, 0, image.width(), image.height(), source.get(), 0, 0, SRCCOPY);
+    }
+    // The focus mark, on what can be pressed, once the keyboard is in use.
+    if (clicked && GetFocus() == window_ &&
+        !(SendMessageW(window_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        RECT area{};
+        GetClientRect(window_, &area);
+        InflateRect(&area, -1, -1);
+        DrawFocusRect(dc, &area);
     }
     EndPaint(window_, &ps);
 }

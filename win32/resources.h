@@ -2,6 +2,8 @@
 // What the program file carries besides its code: the window images, each an RCDATA resource
 // named by its file name in assets/ (as the window layouts name them), and the program's icon.
 
+#include "win32/scoped.h"
+
 #include <windows.h>
 
 #include <string_view>
@@ -35,7 +37,11 @@ private:
 // decode.
 Image loadImage(std::string_view fileName);
 
-// The program file's own icon, which the selection window also shows.
-HICON programIcon(int size);
+// The same image at another size, smoothly: each pixel mixed from the four nearest of the
+// original, as a screen of higher density shows it. An empty image when that fails.
+Image resized(const Image& image, int width, int height);
+
+// The program file's own icon, which the selection window also shows; the caller owns it.
+OwnedIcon programIcon(int size);
 
 } // namespace quelvara::win32

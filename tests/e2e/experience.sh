@@ -47,7 +47,7 @@ case_keyboard() {
     within "$wait_limit" next_lit ||
         fail "the Next image did not light up when the keyboard reached it (red $lit_red)"
     keys Tab Tab # the close image, then the path field
-    keys ctrl+a
+    keys Home shift+End # the Windows field knows no Ctrl+A
     type_text "$(path_text "$game")"
     keys shift+Tab shift+Tab # back past the close image to the lit Next
     keys Return

@@ -770,9 +770,7 @@ end_by() {
 case_ending() {
     setup_home
     make_pack
-    local which way ways=(close-image wm-close click-alt+F4)
-    # The Linux program's windows have the keyboard as soon as they show.
-    [ "$program_system" != linux ] || ways+=(alt+F4)
+    local which way ways=(close-image wm-close click-alt+F4 alt+F4)
     for which in frmintro frmmain; do
         for way in "${ways[@]}"; do
             end_by "$which" "$way"

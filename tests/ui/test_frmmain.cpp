@@ -266,6 +266,7 @@ private slots:
     void namesakeOptionsAreSeparate();
     void cornerImages_data();
     void cornerImages();
+    void cornerImagesOnTheScreen();
     void tabWalksTheStoredOrder();
     void namedForScreenReaders();
     void keysToggleOrPress_data();
@@ -539,6 +540,24 @@ void FrmmainTest::cornerImages() {
     QCOMPARE(ended.size(), end);
     QVERIFY(f.files.copied.isEmpty() && f.files.deleted.isEmpty());
     QCOMPARE(look(f.window), before); // the shell, not the window, minimises and ends
+}
+
+// The window is taller than a small screen at a large scale (twice the density here, where the
+// screen is logically 400 x 300): the close and minimise images stay on the screen.
+void FrmmainTest::cornerImagesOnTheScreen() {
+    Fixture f;
+    const QRect screen = f.window.screen()->availableGeometry();
+    for (const char* name : {"Picture2", "Picture3"}) {
+        const QWidget* image = f.control(QString::fromLatin1(name));
+        const QRect onScreen(image->mapToGlobal(QPoint(0, 0)), image->size());
+        QVERIFY2(screen.contains(onScreen),
+                 qPrintable(QStringLiteral("%1 at %2,%3 off the screen %4x%5")
+                                .arg(QLatin1String(name))
+                                .arg(onScreen.x())
+                                .arg(onScreen.y())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+    }
 }
 
 void FrmmainTest::tabWalksTheStoredOrder() {
