@@ -98,6 +98,10 @@ printf 'Quelvara \303\211t\303\251' >"$WINEPREFIX/drive_c/.windows-label"
 # here, they hold none of CTest's output pipes.
 stage "making a Wine prefix for the Windows tests"
 env -u DISPLAY "$wine_loader" wineboot --init >/dev/null 2>&1
+# The registry reaches the disk only when the server ends, and the screen-density cases copy
+# it: end the server once, then start the services again, still outside CTest.
+wine_server_stop
+env -u DISPLAY "$wine_loader" wineboot >/dev/null 2>&1
 tests "the Windows build's tests under Wine" --test-dir build-windows
 
 tests "end-to-end tests of the Windows program under Wine" --test-dir build -L wine
