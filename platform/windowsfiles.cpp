@@ -385,7 +385,14 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     if (!renameTo(out.get(), to.path)) {
         const DWORD code = GetLastError();
         removeOnClose(out.get(), true);
-        return failed(to, code);
+        out.close();
+        addons::Problem problem = refused(to, code);
+        if (code == ERROR_ACCESS_DENIED)
+            problem.cause = addons::Cause::ReadOnlyDirectory; // the name may not be replaced
+        // A directory one may only add to keeps the temporary file too: the player is told.
+        if (GetFileAttributesW(forSystem(temporary).c_str()) != INVALID_FILE_ATTRIBUTES)
+            problem.reason += " " + text({temporary, to.top, {}}) + " could not be removed.";
+        return problem;
     }
     if (!out.close())
         return failed(to, GetLastError());

@@ -590,3 +590,61 @@ TEST_CASE("temporary files of killed runs") {
                   ".quelvara-live01 | .quelvara-notes.txt | disp.bm2");
         }
 }
+
+// Install into a game directory that the Unix side protects: the player's message names the
+// game directory itself and the kind of trouble, and nothing new is left in it.
+TEST_CASE("install into a protected game directory") {
+    namespace addons = quelvara::addons;
+    struct Case {
+        const char* name;
+        std::string make; // {game} stands for the game directory's Unix name
+        addons::Cause cause;
+        std::string undo;
+        bool leavesNothing = true; // else the reason names what could not be removed
+    };
+    const Case cases[] = {
+        {"read-only mount", "mount --bind {game} {game}; mount -o remount,bind,ro {game}",
+         addons::Cause::ReadOnlyDirectory, "umount {game}"},
+        {"its own full disk",
+         "mount -t tmpfs -o size=1m,nr_inodes=2 none {game}; printf old > {game}/disp.bm2",
+         addons::Cause::NoSpace, "umount {game}"},
+        // Wine gives no way to see beforehand that a name may not be replaced there, and the
+        // temporary file may not be removed afterwards.
+        {"append-only directory", "chattr +a {game}", addons::Cause::ReadOnlyDirectory,
+         "chattr -a {game}", false},
+    };
+    for (const std::string& top : testTops())
+        for (const Case& c : cases)
+            SUBCASE((top + ", " + c.name).c_str()) {
+                Install tree(top);
+                std::string make = c.make, undoing = c.undo;
+                for (std::string* command : {&make, &undoing})
+                    for (std::size_t at; (at = command->find("{game}")) != std::string::npos;)
+                        command->replace(at, 6, tree.unix("game"));
+                if (!unixShell(make))
+                    return;
+                struct Undo {
+                    std::string command;
+                    ~Undo() { unixShell(command); }
+                } undo{undoing};
+                if (listed(tree.names("game")) != "disp.bm2") {
+                    MESSAGE("cannot make this case here: " << c.name);
+                    return;
+                }
+                SystemFileServices files = tree.services();
+                const addons::Error error = files.copyFile(
+                    tree.root() + "\\pack\\queladdon\\Disp.bm2", tree.root() + "\\game\\disp.bm2");
+                REQUIRE(error);
+                CHECK(error->cause == c.cause);
+                CHECK(error->about == tree.root() + "\\game");
+                CHECK_FALSE(error->inSource);
+                CHECK(validUtf8(error->reason));
+                const std::vector<std::string> names = tree.names("game");
+                if (c.leavesNothing)
+                    CHECK(listed(names) == "disp.bm2");
+                else if (names.size() == 2)
+                    CHECK(error->reason.find(names.front() + " could not be removed.") !=
+                          std::string::npos);
+                CHECK(tree.read("game\\disp.bm2") == "old");
+            }
+}
