@@ -648,3 +648,27 @@ TEST_CASE("install into a protected game directory") {
                 CHECK(tree.read("game\\disp.bm2") == "old");
             }
 }
+
+// A directory whose name ends in a dot or a blank beside one without: the classic path rules
+// drop that end, so the files would go into the other directory.
+TEST_CASE("a game directory named with a trailing dot or blank") {
+    for (const std::string& top : testTops())
+        for (const std::string name : {"td.", "td ", "td. ."})
+            SUBCASE((top + ", [" + name + "]").c_str()) {
+                Install tree(top);
+                tree.directory("td");
+                REQUIRE(CreateDirectoryW(forLongPath(tree.at(name)).c_str(), nullptr));
+                SystemFileServices files = tree.services();
+                const std::string target = tree.at(name) + "\\disp.bm2";
+                CHECK(said(files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2", target)) ==
+                      "");
+                CHECK(listed(tree.names("td")) == "");
+                CHECK(files.fileExists(target).exists);
+                CHECK(said(files.deleteFile(target)) == "");
+                CHECK_FALSE(files.fileExists(target).exists);
+                CHECK(said(files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2", target)) ==
+                      "");
+                CHECK(GetFileAttributesW(forLongPath(target).c_str()) != INVALID_FILE_ATTRIBUTES);
+                CHECK(listed(tree.names("td")) == "");
+            }
+}
