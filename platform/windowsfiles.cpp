@@ -475,7 +475,8 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
             if (!standIn.valid() || !renameTo(standIn.get(), where.path)) {
                 const DWORD code = GetLastError();
                 addons::Problem problem = refused(where, code);
-                problem.cause = addons::Cause::ReadOnlyDirectory;
+                if (code == ERROR_ACCESS_DENIED)
+                    problem.cause = addons::Cause::ReadOnlyDirectory;
                 return problem;
             }
             if (!removeOnClose(standIn.get(), true) || !standIn.close())
