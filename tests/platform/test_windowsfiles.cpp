@@ -485,7 +485,8 @@ TEST_CASE("uninstall over links and special files") {
                             text.replace(at, mark.size(), name);
                     return text;
                 };
-                if (!unixShell("rm " + tree.unix("game\\disp.bm2") + "; " + unixText(c.make)))
+                if (!unixShell("rm " + tree.unix("game\\disp.bm2") + "; (" + unixText(c.make) +
+                               ") && : > " + tree.unix("made")))
                     return; // no Unix side: real Windows
                 // Undone however the case ends: flags and mounts would outlive the tree.
                 struct Undo {
@@ -495,8 +496,8 @@ TEST_CASE("uninstall over links and special files") {
                             unixShell(command);
                     }
                 } undo{unixText(c.undo)};
-                if (c.cause != addons::Cause::Other && listed(tree.names("game")) != "gun1.wa2") {
-                    MESSAGE("cannot make this case here: " << c.name);
+                if (tree.attributes("made") == INVALID_FILE_ATTRIBUTES) {
+                    MESSAGE("cannot make this case here (no right to?): " << c.name);
                     return;
                 }
                 SystemFileServices files = tree.services();
@@ -606,7 +607,7 @@ TEST_CASE("install into a protected game directory") {
         {"read-only mount", "mount --bind {game} {game}; mount -o remount,bind,ro {game}",
          addons::Cause::ReadOnlyDirectory, "umount {game}"},
         {"its own full disk",
-         "mount -t tmpfs -o size=1m,nr_inodes=2 none {game}; printf old > {game}/disp.bm2",
+         "mount -t tmpfs -o size=1m,nr_inodes=2 none {game} && printf old > {game}/disp.bm2",
          addons::Cause::NoSpace, "umount {game}"},
         // Wine gives no way to see beforehand that a name may not be replaced there, and the
         // temporary file may not be removed afterwards.
@@ -621,14 +622,14 @@ TEST_CASE("install into a protected game directory") {
                 for (std::string* command : {&make, &undoing})
                     for (std::size_t at; (at = command->find("{game}")) != std::string::npos;)
                         command->replace(at, 6, tree.unix("game"));
-                if (!unixShell(make))
+                if (!unixShell("(" + make + ") && : > " + tree.unix("made")))
                     return;
                 struct Undo {
                     std::string command;
                     ~Undo() { unixShell(command); }
                 } undo{undoing};
-                if (listed(tree.names("game")) != "disp.bm2") {
-                    MESSAGE("cannot make this case here: " << c.name);
+                if (tree.attributes("made") == INVALID_FILE_ATTRIBUTES) {
+                    MESSAGE("cannot make this case here (no right to?): " << c.name);
                     return;
                 }
                 SystemFileServices files = tree.services();
