@@ -3,6 +3,7 @@
 #include "platform/namerule.h"
 #include "platform/windowspaths.h"
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -209,19 +210,25 @@ bool sameEntry(HANDLE file, const std::wstring& directory, std::wstring_view nam
            sameName(utf8(std::wstring_view(*path).substr(slash + 1)), utf8(name));
 }
 
-struct Identity {
-    DWORD volume = 0;
-    DWORD high = 0;
-    DWORD low = 0;
-    bool operator==(const Identity&) const = default;
-};
+// Which file an open handle is, among the entries of one directory (one volume): its index on
+// that volume. Asked of the file alone: the call that also gives the volume's serial number
+// makes Wine look at the volume each time.
+using Identity = LONGLONG;
 
 std::optional<Identity> identity(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(file, &information))
+    struct Status {
+        LONG status;
+        ULONG_PTR information;
+    };
+    using Query = LONG(WINAPI*)(HANDLE, Status*, void*, ULONG, int);
+    static const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll"), "NtQueryInformationFile")));
+    constexpr int fileInternalInformation = 6;
+    LARGE_INTEGER index{};
+    Status status{};
+    if (!query || query(file, &status, &index, sizeof index, fileInternalInformation) < 0)
         return std::nullopt;
-    return Identity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
-                    information.nFileIndexLow};
+    return index.QuadPart;
 }
 
 // A new temporary file in `directory` (a path ending in a backslash), locked as live and
@@ -282,12 +289,15 @@ void sweepAbandoned(const std::wstring& directory) {
 struct SystemFileServices::State {
     MappingContext context;
     std::set<std::string> swept; // the directories whose abandoned temporary files are gone
+    // The system's final path of each directory a delete was in, to tell a link from a file; a
+    // stale one only makes a delete take the longer, equally safe way.
+    std::map<std::wstring, std::wstring> finalPaths;
 };
 
 SystemFileServices::SystemFileServices() : SystemFileServices(currentMappingContext()) {}
 
 SystemFileServices::SystemFileServices(MappingContext context)
-    : state_(new State{std::move(context), {}}) {}
+    : state_(new State{std::move(context), {}, {}}) {}
 
 SystemFileServices::~SystemFileServices() = default;
 
@@ -436,32 +446,48 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     const std::wstring name = where.path.substr(directory.size());
     // Each case variant of the name is that name to the game: all of them go. Bounded, since
     // a directory holds only so many spellings and a system that keeps one must not loop.
+    std::optional<Identity> deleted;
     for (int variant = 0; variant < 64; ++variant) {
         const DWORD attributes = GetFileAttributesW(forSystem(where.path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD code = GetLastError();
-            if (variant > 0 && notThere(code))
+            if (deleted && notThere(code))
                 return std::nullopt;
             return refused(where, code);
         }
-        if (variant > 0 && (attributes & (FILE_ATTRIBUTE_DIRECTORY | hiddenOrSystem)))
+        if (deleted && (attributes & (FILE_ATTRIBUTE_DIRECTORY | hiddenOrSystem)))
             return std::nullopt; // what is left counts as absent
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             return text(where) + ": is a directory";
         if (attributes & FILE_ATTRIBUTE_READONLY)
             return readOnly(where);
-        const std::optional<std::wstring> directoryPath = finalPathOf(directory);
-        if (!directoryPath)
-            return refused(where, GetLastError());
         Handle file(CreateFileW(forSystem(where.path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        if (!file.valid())
+        if (!file.valid()) {
+            const DWORD code = GetLastError();
+            if (deleted && notThere(code))
+                return std::nullopt;
+            return refused(where, code);
+        }
+        const std::optional<Identity> found = identity(file.get());
+        if (!found)
             return refused(where, GetLastError());
-        const std::optional<Identity> before = identity(file.get());
-        if (!before)
-            return refused(where, GetLastError());
-        if (sameEntry(file.get(), *directoryPath, name)) {
+        // Wine can say a delete worked that the Unix side refused (a read-only mount, a file
+        // that may not be changed, a directory one may only add to): the same file is still
+        // there.
+        if (found == deleted)
+            return addons::Problem(systemError(text(where), ERROR_ACCESS_DENIED),
+                                   addons::Cause::ReadOnlyDirectory, directoryOf(where));
+        deleted = found;
+        std::wstring& directoryPath = state_->finalPaths[directory];
+        if (directoryPath.empty()) {
+            const std::optional<std::wstring> path = finalPathOf(directory);
+            if (!path)
+                return refused(where, GetLastError());
+            directoryPath = *path;
+        }
+        if (sameEntry(file.get(), directoryPath, name)) {
             if (!removeOnClose(file.get(), true))
                 return refused(where, GetLastError());
             if (!file.close())
@@ -479,23 +505,10 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
                     problem.cause = addons::Cause::ReadOnlyDirectory;
                 return problem;
             }
-            if (!removeOnClose(standIn.get(), true) || !standIn.close())
+            deleted = identity(standIn.get());
+            if (!deleted || !removeOnClose(standIn.get(), true) || !standIn.close())
                 return refused(where, GetLastError());
         }
-        // Wine can say a delete worked that the Unix side refused (a read-only mount, a file
-        // that may not be changed, a directory one may only add to): look.
-        Handle after(CreateFileW(forSystem(where.path).c_str(), FILE_READ_ATTRIBUTES,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        if (!after.valid()) {
-            const DWORD code = GetLastError();
-            if (notThere(code))
-                return std::nullopt;
-            return refused(where, code);
-        }
-        if (identity(after.get()) == before)
-            return addons::Problem(systemError(text(where), ERROR_ACCESS_DENIED),
-                                   addons::Cause::ReadOnlyDirectory, directoryOf(where));
     }
     return refused(where, ERROR_ACCESS_DENIED);
 }
