@@ -284,6 +284,21 @@ void sweepAbandoned(const std::wstring& directory) {
     FindClose(search);
 }
 
+// The kind of trouble a refused replacement of `full` met: the system refuses to replace a file
+// that another program holds as it refuses a directory that may not be changed, and only the
+// first lies with no directory.
+addons::Problem replaceRefused(const FullPath& full, DWORD code) {
+    addons::Problem problem = refused(full, code);
+    if (code != ERROR_ACCESS_DENIED)
+        return problem;
+    const Handle held(CreateFileW(forSystem(full.path).c_str(), DELETE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (held.valid() || GetLastError() != ERROR_SHARING_VIOLATION)
+        problem.cause = addons::Cause::ReadOnlyDirectory;
+    return problem;
+}
+
 } // namespace
 
 struct SystemFileServices::State {
@@ -396,9 +411,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         const DWORD code = GetLastError();
         removeOnClose(out.get(), true);
         out.close();
-        addons::Problem problem = refused(to, code);
-        if (code == ERROR_ACCESS_DENIED)
-            problem.cause = addons::Cause::ReadOnlyDirectory; // the name may not be replaced
+        addons::Problem problem = replaceRefused(to, code);
         // A directory one may only add to keeps the temporary file too: the player is told.
         if (GetFileAttributesW(forSystem(temporary).c_str()) != INVALID_FILE_ATTRIBUTES)
             problem.reason += " " + text({temporary, to.top, {}}) + " could not be removed.";
@@ -500,10 +513,7 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
             Handle standIn(newTemporary(directory, temporary));
             if (!standIn.valid() || !renameTo(standIn.get(), where.path)) {
                 const DWORD code = GetLastError();
-                addons::Problem problem = refused(where, code);
-                if (code == ERROR_ACCESS_DENIED)
-                    problem.cause = addons::Cause::ReadOnlyDirectory;
-                return problem;
+                return replaceRefused(where, code);
             }
             deleted = identity(standIn.get());
             if (!deleted || !removeOnClose(standIn.get(), true) || !standIn.close())

@@ -274,6 +274,9 @@ TEST_CASE("the kind of trouble a refused copy met") {
          quelvara::addons::Cause::MissingDirectory, "{root}\\nogame", false},
         {"game file read-only", "read-only", disp, "{root}\\game\\DISP.bm2",
          quelvara::addons::Cause::ReadOnlyFile, "{root}\\game", false},
+        // Another program's hold on a file says nothing of the directory.
+        {"game file held open by another program", "held target", disp, "{root}\\game\\disp.bm2",
+         quelvara::addons::Cause::Other, "{root}\\game", false},
     };
     for (const std::string& top : testTops())
         for (const Case& c : cases)
@@ -281,6 +284,8 @@ TEST_CASE("the kind of trouble a refused copy met") {
                 Install tree(top);
                 if (std::string_view(c.setup) == "read-only")
                     tree.setAttributes("game\\disp.bm2", FILE_ATTRIBUTE_READONLY);
+                if (std::string_view(c.setup) == "held target")
+                    tree.hold("game\\disp.bm2");
                 SystemFileServices files = tree.services();
                 const quelvara::addons::Error error =
                     files.copyFile(withRoot(c.source, tree), withRoot(c.target, tree));
