@@ -489,9 +489,17 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
         // Wine can say a delete worked that the Unix side refused (a read-only mount, a file
         // that may not be changed, a directory one may only add to): the same file is still
         // there.
-        if (found == deleted)
+        if (found == deleted) {
+            // Unless another program holds it and lets others delete it: then it goes when that
+            // program lets go, and Wine shows no pending delete.
+            file.close();
+            const Handle alone(CreateFileW(forSystem(where.path).c_str(), GENERIC_READ, 0, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            if (!alone.valid() && GetLastError() == ERROR_SHARING_VIOLATION)
+                return std::nullopt;
             return addons::Problem(systemError(text(where), ERROR_ACCESS_DENIED),
                                    addons::Cause::ReadOnlyDirectory, directoryOf(where));
+        }
         deleted = found;
         std::wstring& directoryPath = state_->finalPaths[directory];
         if (directoryPath.empty()) {

@@ -678,3 +678,21 @@ TEST_CASE("a game directory named with a trailing dot or blank") {
                 CHECK(listed(tree.names("td")) == "");
             }
 }
+
+// Another program that reads a game file and lets others delete it: the delete works, and the
+// name is gone once that program lets go.
+TEST_CASE("a delete of a file another program holds and shares") {
+    for (const std::string& top : testTops())
+        SUBCASE(top.c_str()) {
+            Install tree(top);
+            const HANDLE reader =
+                CreateFileW(wideText(tree.at("game\\disp.bm2")).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+            REQUIRE(reader != INVALID_HANDLE_VALUE);
+            SystemFileServices files = tree.services();
+            CHECK(said(files.deleteFile(tree.root() + "\\game\\disp.bm2")) == "");
+            CloseHandle(reader);
+            CHECK(listed(tree.names("game")) == "");
+        }
+}
