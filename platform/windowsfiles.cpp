@@ -152,7 +152,8 @@ bool removeOnClose(HANDLE file, bool remove) {
 // Gives the open file `file` the full path `path`, replacing what is there (a link itself, not
 // what it points to).
 bool renameTo(HANDLE file, const std::wstring& path) {
-    const std::wstring name = L"\\??\\" + path;
+    const std::wstring name =
+        path.rfind(L"\\\\", 0) == 0 ? L"\\??\\UNC\\" + path.substr(2) : L"\\??\\" + path;
     std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     rename->ReplaceIfExists = TRUE;
