@@ -51,6 +51,13 @@ namespace quelvara::platform {
 //   attributes), so uninstall leaves it; a copy replaces it and it keeps those two attributes.
 // - A reason is the system's own words in the player's language, after the path it refused:
 //   where a directory on the way is missing, that directory.
+// - Every name is taken as written, a trailing dot or blank included.
+// - The temporary file is named as above, holds a lock on its first byte while it lives and goes
+//   when its process ends; a copy into a directory first removes the ones whose lock it can take.
+// - A delete removes every case variant of the name, a link itself (never what it points to),
+//   and looks afterwards: a name the system kept is reported as a directory that may not be
+//   changed.
+// - A FIFO or device node counts as absent to the existence test.
 // One object is not for use from several threads at once.
 class SystemFileServices final : public addons::FileServices {
 public:

@@ -47,6 +47,9 @@ Listing listSubdirectories(const std::string& directory) {
         // Dot-directories (".", ".." and hidden ones) are not offered, as on other systems.
         if (found.cFileName[0] == L'.' || !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
+        // A Unix name with a backslash under Wine: every path to it reaches another directory.
+        if (std::wstring_view(found.cFileName).find_first_of(L"\\/") != std::wstring_view::npos)
+            continue;
         std::string name = windows::utf8(found.cFileName);
         listing.entries.push_back({name, displayName(name)});
     } while (FindNextFileW(search, &found));

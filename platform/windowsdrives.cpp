@@ -24,11 +24,19 @@ std::vector<Drive> systemDrives() {
         const wchar_t letter =
             root[0] >= L'A' && root[0] <= L'Z' ? root[0] + (L'a' - L'A') : root[0];
         std::string label = windows::utf8(std::wstring(1, letter)) + ":";
+        // Asked of the opened top, not by name: by name, Wine tries to read the device behind a
+        // drive such as Z: (all of the Unix side) and prints a complaint at every start.
         wchar_t volume[MAX_PATH + 1] = {};
-        if (GetVolumeInformationW(root.c_str(), volume, MAX_PATH + 1, nullptr, nullptr, nullptr,
-                                  nullptr, 0) &&
-            volume[0] != L'\0')
-            label += " [" + windows::utf8(volume) + "]";
+        const HANDLE top = CreateFileW(root.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (top != INVALID_HANDLE_VALUE) {
+            if (GetVolumeInformationByHandleW(top, volume, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                                              nullptr, 0) &&
+                volume[0] != L'\0')
+                label += " [" + windows::utf8(volume) + "]";
+            CloseHandle(top);
+        }
         drives.push_back({label, windows::utf8(root)});
     }
     SetThreadErrorMode(previousMode, nullptr);

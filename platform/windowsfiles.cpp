@@ -1,7 +1,10 @@
 #include "platform/systemfiles.h"
 
+#include "platform/namerule.h"
 #include "platform/windowspaths.h"
 
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -117,16 +120,200 @@ std::wstring temporaryName(std::size_t attempt) {
     return name;
 }
 
+// True for a name this program gives its temporary files: ".quelvara-" and six small letters
+// or digits.
+bool temporaryFileName(std::wstring_view name) {
+    constexpr std::wstring_view mark = L".quelvara-";
+    if (name.size() != mark.size() + 6 || name.substr(0, mark.size()) != mark)
+        return false;
+    for (const wchar_t c : name.substr(mark.size()))
+        if (!((c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9')))
+            return false;
+    return true;
+}
+
+// The mark of a temporary file that a copy is still writing, the same for this program on every
+// system: a lock on its first byte, held for its whole life. Taken without waiting.
+bool lockFirstByte(HANDLE file) {
+    OVERLAPPED first{};
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first) !=
+           0;
+}
+
+// Whether the file goes when its last handle closes: a temporary file is so from its making
+// until it takes its target's name, so that a killed run leaves nothing.
+bool removeOnClose(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+// Gives the open file `file` the full path `path`, replacing what is there (a link itself, not
+// what it points to).
+bool renameTo(HANDLE file, const std::wstring& path) {
+    const std::wstring name =
+        path.rfind(L"\\\\", 0) == 0 ? L"\\??\\UNC\\" + path.substr(2) : L"\\??\\" + path;
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    name.copy(rename->FileName, name.size());
+    return SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                      static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// The system's name of an open file or directory, every link on the way followed. Asked of the
+// object itself: the documented call for it gives up beyond the classic length limit under Wine.
+std::optional<std::wstring> finalPath(HANDLE handle) {
+    struct Name {
+        USHORT length;
+        USHORT maximum;
+        wchar_t* buffer;
+    };
+    using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll"), "NtQueryObject")));
+    constexpr int objectNameInformation = 1;
+    if (!query)
+        return std::nullopt;
+    std::vector<char> buffer(sizeof(Name) + 65536 * sizeof(wchar_t));
+    ULONG got = 0;
+    if (query(handle, objectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+              &got) < 0)
+        return std::nullopt;
+    const auto* name = reinterpret_cast<const Name*>(buffer.data());
+    return std::wstring(name->buffer, name->length / sizeof(wchar_t));
+}
+
+std::optional<std::wstring> finalPathOf(const std::wstring& path) {
+    Handle opened(CreateFileW(forSystem(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!opened.valid())
+        return std::nullopt;
+    return finalPath(opened.get());
+}
+
+// Whether the open `file`, opened by its name `name` in the directory whose final path is
+// `directory`, is the entry of that name itself and not what a link there points to. Wine
+// opens the target of a Unix link whatever the flags, and gives no attribute that tells a
+// link to a file; only the path the open file ends at shows it.
+bool sameEntry(HANDLE file, const std::wstring& directory, std::wstring_view name) {
+    const std::optional<std::wstring> path = finalPath(file);
+    if (!path)
+        return false;
+    const std::size_t slash = path->rfind(L'\\');
+    if (slash == std::wstring::npos)
+        return false;
+    return sameName(utf8(std::wstring_view(*path).substr(0, slash)), utf8(directory)) &&
+           sameName(utf8(std::wstring_view(*path).substr(slash + 1)), utf8(name));
+}
+
+// Which file an open handle is, among the entries of one directory (one volume): its index on
+// that volume. Asked of the file alone: the call that also gives the volume's serial number
+// makes Wine look at the volume each time.
+using Identity = LONGLONG;
+
+std::optional<Identity> identity(HANDLE file) {
+    struct Status {
+        LONG status;
+        ULONG_PTR information;
+    };
+    using Query = LONG(WINAPI*)(HANDLE, Status*, void*, ULONG, int);
+    static const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll"), "NtQueryInformationFile")));
+    constexpr int fileInternalInformation = 6;
+    LARGE_INTEGER index{};
+    Status status{};
+    if (!query || query(file, &status, &index, sizeof index, fileInternalInformation) < 0)
+        return std::nullopt;
+    return index.QuadPart;
+}
+
+// A new temporary file in `directory` (a path ending in a backslash), locked as live and
+// removed on close until told otherwise; its path in `made`.
+HANDLE newTemporary(const std::wstring& directory, std::wstring& made) {
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (std::size_t attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        made = directory + temporaryName(attempt);
+        created =
+            CreateFileW(forSystem(made).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return INVALID_HANDLE_VALUE;
+    }
+    if (created == INVALID_HANDLE_VALUE)
+        return created;
+    if (!lockFirstByte(created) || !removeOnClose(created, true)) {
+        const DWORD code = GetLastError();
+        CloseHandle(created);
+        DeleteFileW(forSystem(made).c_str());
+        SetLastError(code);
+        return INVALID_HANDLE_VALUE;
+    }
+    return created;
+}
+
+// Removes the temporary files that copies killed part-way left in `directory` (a path ending in
+// a backslash): only those whose lock this process can take itself, so never one that another
+// run, of this program on either system, is still writing.
+void sweepAbandoned(const std::wstring& directory) {
+    const std::optional<std::wstring> directoryPath = finalPathOf(directory);
+    if (!directoryPath)
+        return;
+    WIN32_FIND_DATAW found;
+    const HANDLE search =
+        FindFirstFileExW(forSystem(directory + L".quelvara-*").c_str(), FindExInfoBasic, &found,
+                         FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!temporaryFileName(found.cFileName) ||
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            continue;
+        Handle abandoned(
+            CreateFileW(forSystem(directory + found.cFileName).c_str(), GENERIC_READ | DELETE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (abandoned.valid() && GetFileType(abandoned.get()) == FILE_TYPE_DISK &&
+            sameEntry(abandoned.get(), *directoryPath, found.cFileName) &&
+            lockFirstByte(abandoned.get()))
+            removeOnClose(abandoned.get(), true);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// The kind of trouble a refused replacement of `full` met: the system refuses to replace a file
+// that another program holds as it refuses a directory that may not be changed, and only the
+// first lies with no directory.
+addons::Problem replaceRefused(const FullPath& full, DWORD code) {
+    addons::Problem problem = refused(full, code);
+    if (code != ERROR_ACCESS_DENIED)
+        return problem;
+    const Handle held(CreateFileW(forSystem(full.path).c_str(), DELETE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (held.valid() || GetLastError() != ERROR_SHARING_VIOLATION)
+        problem.cause = addons::Cause::ReadOnlyDirectory;
+    return problem;
+}
+
 } // namespace
 
 struct SystemFileServices::State {
     MappingContext context;
+    std::set<std::string> swept; // the directories whose abandoned temporary files are gone
+    // The system's final path of each directory a delete was in, to tell a link from a file; a
+    // stale one only makes a delete take the longer, equally safe way.
+    std::map<std::wstring, std::wstring> finalPaths;
 };
 
 SystemFileServices::SystemFileServices() : SystemFileServices(currentMappingContext()) {}
 
 SystemFileServices::SystemFileServices(MappingContext context)
-    : state_(new State{std::move(context)}) {}
+    : state_(new State{std::move(context), {}, {}}) {}
 
 SystemFileServices::~SystemFileServices() = default;
 
@@ -171,26 +358,26 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
 
     const std::size_t slash = to.path.rfind(L'\\');
     const std::wstring directory = to.path.substr(0, slash < to.top ? to.top : slash + 1);
+    if (state_->swept.insert(foldName(utf8(directory))).second)
+        sweepAbandoned(directory);
     std::wstring temporary;
-    HANDLE created = INVALID_HANDLE_VALUE;
-    for (std::size_t attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = directory + temporaryName(attempt);
-        created = CreateFileW(forSystem(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-            break;
-    }
+    const HANDLE created = newTemporary(directory, temporary);
     if (created == INVALID_HANDLE_VALUE) {
+        // Nothing may be made in the game directory itself: its own disk, its own protection.
         const DWORD code = GetLastError();
         FullPath inside = to;
         inside.path = to.path.substr(0, slash < to.top ? to.top : slash);
-        return refused(inside, code);
+        addons::Problem problem = refused(inside, code);
+        if (problem.cause != addons::Cause::MissingDirectory) {
+            problem.about = text(inside);
+            if (code == ERROR_ACCESS_DENIED)
+                problem.cause = addons::Cause::ReadOnlyDirectory;
+        }
+        return problem;
     }
     Handle out(created);
+    // The temporary file goes when its handle closes, whatever failed.
     const auto failed = [&](const FullPath& which, DWORD code) -> addons::Error {
-        if (out.valid())
-            out.close();
-        DeleteFileW(forSystem(temporary).c_str());
         addons::Problem problem = refused(which, code);
         problem.inSource = &which == &from;
         return problem;
@@ -210,12 +397,28 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
             done += put;
         }
     }
+    // The pack file may be the target itself under another name (a link, the game directory
+    // being the pack folder): the system refuses to replace a file that is open.
+    in.close();
+    if (kept) {
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = kept;
+        if (!SetFileInformationByHandle(out.get(), FileBasicInfo, &basic, sizeof basic))
+            return failed(to, GetLastError());
+    }
+    if (!removeOnClose(out.get(), false))
+        return failed(to, GetLastError());
+    if (!renameTo(out.get(), to.path)) {
+        const DWORD code = GetLastError();
+        removeOnClose(out.get(), true);
+        out.close();
+        addons::Problem problem = replaceRefused(to, code);
+        // A directory one may only add to keeps the temporary file too: the player is told.
+        if (GetFileAttributesW(forSystem(temporary).c_str()) != INVALID_FILE_ATTRIBUTES)
+            problem.reason += " " + text({temporary, to.top, {}}) + " could not be removed.";
+        return problem;
+    }
     if (!out.close())
-        return failed(to, GetLastError());
-    if (kept && !SetFileAttributesW(forSystem(temporary).c_str(), kept))
-        return failed(to, GetLastError());
-    if (!MoveFileExW(forSystem(temporary).c_str(), forSystem(to.path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING))
         return failed(to, GetLastError());
     return std::nullopt;
 }
@@ -227,6 +430,15 @@ addons::Existence SystemFileServices::fileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(forSystem(where.path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
+        if (code == ERROR_INVALID_PARAMETER) {
+            // Wine's answer for a FIFO or a device node: what is not an ordinary file is absent.
+            const Handle special(CreateFileW(forSystem(where.path).c_str(), FILE_READ_ATTRIBUTES,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                             nullptr));
+            if (special.valid() && GetFileType(special.get()) != FILE_TYPE_DISK)
+                return {false, std::nullopt};
+        }
         if (!notThere(code))
             return {false, systemError(text(where), code)};
         // Absent, unless the drive itself is missing: then the test has no answer.
@@ -243,16 +455,81 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     const FullPath where = windows::fullPath(path, state_->context.workingDirectory);
     if (where.error)
         return where.error;
-    const DWORD attributes = GetFileAttributesW(forSystem(where.path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return refused(where, GetLastError());
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return text(where) + ": is a directory";
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        return readOnly(where);
-    if (!DeleteFileW(forSystem(where.path).c_str()))
-        return refused(where, GetLastError());
-    return std::nullopt;
+    const std::size_t slash = where.path.rfind(L'\\');
+    const std::wstring directory = where.path.substr(0, slash < where.top ? where.top : slash + 1);
+    const std::wstring name = where.path.substr(directory.size());
+    // Each case variant of the name is that name to the game: all of them go. Bounded, since
+    // a directory holds only so many spellings and a system that keeps one must not loop.
+    std::optional<Identity> deleted;
+    for (int variant = 0; variant < 64; ++variant) {
+        const DWORD attributes = GetFileAttributesW(forSystem(where.path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD code = GetLastError();
+            if (deleted && notThere(code))
+                return std::nullopt;
+            return refused(where, code);
+        }
+        if (deleted && (attributes & (FILE_ATTRIBUTE_DIRECTORY | hiddenOrSystem)))
+            return std::nullopt; // what is left counts as absent
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return text(where) + ": is a directory";
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return readOnly(where);
+        Handle file(CreateFileW(forSystem(where.path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!file.valid()) {
+            const DWORD code = GetLastError();
+            if (deleted && notThere(code))
+                return std::nullopt;
+            return refused(where, code);
+        }
+        const std::optional<Identity> found = identity(file.get());
+        if (!found)
+            return refused(where, GetLastError());
+        // Wine can say a delete worked that the Unix side refused (a read-only mount, a file
+        // that may not be changed, a directory one may only add to): the same file is still
+        // there.
+        if (found == deleted) {
+            // Unless another program holds it and lets others delete it: then it goes when that
+            // program lets go, and Wine shows no pending delete.
+            file.close();
+            const Handle alone(CreateFileW(forSystem(where.path).c_str(), GENERIC_READ, 0, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            if (!alone.valid() && GetLastError() == ERROR_SHARING_VIOLATION)
+                return std::nullopt;
+            return addons::Problem(systemError(text(where), ERROR_ACCESS_DENIED),
+                                   addons::Cause::ReadOnlyDirectory, directoryOf(where));
+        }
+        deleted = found;
+        std::wstring& directoryPath = state_->finalPaths[directory];
+        if (directoryPath.empty()) {
+            const std::optional<std::wstring> path = finalPathOf(directory);
+            if (!path)
+                return refused(where, GetLastError());
+            directoryPath = *path;
+        }
+        if (sameEntry(file.get(), directoryPath, name)) {
+            if (!removeOnClose(file.get(), true))
+                return refused(where, GetLastError());
+            if (!file.close())
+                return refused(where, GetLastError());
+        } else {
+            // A link whose target the system would delete: an empty file of this program's takes
+            // the link's place, and that goes.
+            file.close();
+            std::wstring temporary;
+            Handle standIn(newTemporary(directory, temporary));
+            if (!standIn.valid() || !renameTo(standIn.get(), where.path)) {
+                const DWORD code = GetLastError();
+                return replaceRefused(where, code);
+            }
+            deleted = identity(standIn.get());
+            if (!deleted || !removeOnClose(standIn.get(), true) || !standIn.close())
+                return refused(where, GetLastError());
+        }
+    }
+    return refused(where, ERROR_ACCESS_DENIED);
 }
 
 } // namespace quelvara::platform

@@ -126,8 +126,8 @@ FullPath fullPath(std::string_view text, const std::string& workingDirectory) {
 }
 
 std::wstring forSystem(const std::wstring& path) {
-    if (path.size() < MAX_PATH - 12) // room for a name of 8.3 that the system may add
-        return path;
+    // Always the long form, which takes every name as it is: the classic rules drop a trailing
+    // dot or blank, so "td." would reach "td".
     if (path.rfind(L"\\\\", 0) == 0)
         return L"\\\\?\\UNC\\" + path.substr(2);
     return L"\\\\?\\" + path;

@@ -31,8 +31,8 @@ struct FullPath {
 // other text that is not "\\server\share..." is relative to the working directory.
 FullPath fullPath(std::string_view text, const std::string& workingDirectory);
 
-// The path as the system's calls take it: beyond the classic length limit with the prefix that
-// lifts it.
+// The path as the system's calls take it: in the long form, beyond the classic length limit and
+// with every name kept as it is (a trailing dot or blank included).
 std::wstring forSystem(const std::wstring& path);
 
 } // namespace quelvara::platform::windows

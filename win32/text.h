@@ -1,13 +1,18 @@
 #pragma once
 // Texts are UTF-8 everywhere in the program; the system's wide calls take UTF-16. The two meet
-// here, at the edge.
+// at the edge, through the platform layer's one converter.
+
+#include "platform/windowspaths.h"
 
 #include <string>
 #include <string_view>
 
 namespace quelvara::win32 {
 
-std::wstring wide(std::string_view text);
-std::string narrow(std::wstring_view text);
+using platform::windows::wide;
+
+inline std::string narrow(std::wstring_view text) {
+    return platform::windows::utf8(text);
+}
 
 } // namespace quelvara::win32

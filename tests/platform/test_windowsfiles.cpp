@@ -274,6 +274,9 @@ TEST_CASE("the kind of trouble a refused copy met") {
          quelvara::addons::Cause::MissingDirectory, "{root}\\nogame", false},
         {"game file read-only", "read-only", disp, "{root}\\game\\DISP.bm2",
          quelvara::addons::Cause::ReadOnlyFile, "{root}\\game", false},
+        // Another program's hold on a file says nothing of the directory.
+        {"game file held open by another program", "held target", disp, "{root}\\game\\disp.bm2",
+         quelvara::addons::Cause::Other, "{root}\\game", false},
     };
     for (const std::string& top : testTops())
         for (const Case& c : cases)
@@ -281,6 +284,8 @@ TEST_CASE("the kind of trouble a refused copy met") {
                 Install tree(top);
                 if (std::string_view(c.setup) == "read-only")
                     tree.setAttributes("game\\disp.bm2", FILE_ATTRIBUTE_READONLY);
+                if (std::string_view(c.setup) == "held target")
+                    tree.hold("game\\disp.bm2");
                 SystemFileServices files = tree.services();
                 const quelvara::addons::Error error =
                     files.copyFile(withRoot(c.source, tree), withRoot(c.target, tree));
@@ -437,4 +442,257 @@ TEST_CASE("reasons in the player's language") {
         MESSAGE("in French: " << moved);
         CHECK(moved.find("\xc3\xa9") != std::string::npos); // "Accès refusé" or "... partagé"
     }
+}
+
+// What only the Unix side under Wine can make: links, FIFOs, device nodes, file flags. Each case
+// names what the game directory holds at a removal name; uninstall removes that name alone, or
+// leaves it and says so, and never touches what a link points to.
+TEST_CASE("uninstall over links and special files") {
+    namespace addons = quelvara::addons;
+    struct Case {
+        const char* name;
+        std::string make;      // a shell command; {game}, {pack}, {tree} stand for Unix names
+        bool exists;           // what the existence test says of game\gun1.wa2
+        std::string remaining; // the game directory after the delete
+        addons::Cause cause;   // of the delete's failure; Other when it must work
+        std::string undo;      // after the case, before the tree goes
+    };
+    const Case cases[] = {
+        {"link to a file outside", "ln -s {tree}/outside.txt {game}/gun1.wa2", true, "",
+         addons::Cause::Other, ""},
+        {"link to the pack file", "ln -s {pack}/Disp.bm2 {game}/gun1.wa2", true, "",
+         addons::Cause::Other, ""},
+        {"relative link", "ln -s ../outside.txt {game}/gun1.wa2", true, "", addons::Cause::Other,
+         ""},
+        {"hard link to the pack file", "ln {pack}/Disp.bm2 {game}/gun1.wa2", true, "",
+         addons::Cause::Other, ""},
+        {"two case variants", "echo a > {game}/GUN1.WA2; echo b > {game}/gun1.wa2", true, "",
+         addons::Cause::Other, ""},
+        {"immutable file", "echo a > {game}/gun1.wa2; chattr +i {game}/gun1.wa2", true, "gun1.wa2",
+         addons::Cause::ReadOnlyDirectory, "chattr -i {game}/gun1.wa2"},
+        {"append-only directory", "echo a > {game}/gun1.wa2; chattr +a {game}", true, "gun1.wa2",
+         addons::Cause::ReadOnlyDirectory, "chattr -a {game}"},
+        {"read-only mount",
+         "echo a > {game}/gun1.wa2; mount --bind {game} {game}; mount -o remount,bind,ro {game}",
+         true, "gun1.wa2", addons::Cause::ReadOnlyDirectory, "umount {game}"},
+    };
+    for (const std::string& top : testTops())
+        for (const Case& c : cases)
+            SUBCASE((top + ", " + c.name).c_str()) {
+                Install tree(top);
+                tree.file("outside.txt", "keep");
+                const auto unixText = [&](std::string text) {
+                    for (const auto& [mark, name] :
+                         {std::pair<std::string, std::string>{"{game}", tree.unix("game")},
+                          {"{pack}", tree.unix("pack\\queladdon")},
+                          {"{tree}", tree.unix()}})
+                        for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+                            text.replace(at, mark.size(), name);
+                    return text;
+                };
+                if (!unixShell("rm " + tree.unix("game\\disp.bm2") + "; (" + unixText(c.make) +
+                               ") && : > " + tree.unix("made")))
+                    return; // no Unix side: real Windows
+                // Undone however the case ends: flags and mounts would outlive the tree.
+                struct Undo {
+                    std::string command;
+                    ~Undo() {
+                        if (!command.empty())
+                            unixShell(command);
+                    }
+                } undo{unixText(c.undo)};
+                if (tree.attributes("made") == INVALID_FILE_ATTRIBUTES) {
+                    MESSAGE("cannot make this case here (no right to?): " << c.name);
+                    return;
+                }
+                SystemFileServices files = tree.services();
+                const std::string gun = tree.root() + "\\game\\gun1.wa2";
+                CHECK(files.fileExists(gun).exists == c.exists);
+                const addons::Error error = files.deleteFile(gun);
+                if (c.cause == addons::Cause::Other) {
+                    CHECK(said(error) == "");
+                } else {
+                    REQUIRE(error);
+                    CHECK(error->cause == c.cause);
+                    CHECK(error->about == tree.root() + "\\game");
+                    CHECK(validUtf8(error->reason));
+                }
+                CHECK(listed(tree.names("game")) == c.remaining);
+                CHECK(tree.read("outside.txt") == "keep");
+                CHECK(tree.read("pack\\queladdon\\Disp.bm2") == "new");
+            }
+}
+
+// What is not an ordinary file at a removal name counts as absent, without a word.
+TEST_CASE("FIFOs and device nodes count as absent") {
+    const char* const makes[] = {"mkfifo {at}", "mknod {at} c 1 3"};
+    for (const std::string& top : testTops())
+        for (const char* make : makes)
+            SUBCASE((top + ", " + make).c_str()) {
+                Install tree(top);
+                std::string command = make;
+                command.replace(command.find("{at}"), 4, tree.unix("game") + "/gun1.wa2");
+                if (!unixShell(command) || listed(tree.names("game")) != "disp.bm2 | gun1.wa2")
+                    return; // no Unix side, or no right to make it
+                SystemFileServices files = tree.services();
+                const quelvara::addons::Existence found =
+                    files.fileExists(tree.root() + "\\game\\gun1.wa2");
+                CHECK_FALSE(found.exists);
+                CHECK(said(found.error) == "");
+            }
+}
+
+// A game file that is the pack file under another name: the copy works and nothing is lost.
+TEST_CASE("a game file that is a link to its pack file") {
+    const char* const makes[] = {"ln -s {pack}/Disp.bm2 {game}/disp.bm2",
+                                 "ln {pack}/Disp.bm2 {game}/disp.bm2"};
+    for (const std::string& top : testTops())
+        for (const char* make : makes)
+            SUBCASE((top + ", " + make).c_str()) {
+                Install tree(top);
+                std::string command = "rm " + tree.unix("game\\disp.bm2") + "; " + make;
+                command.replace(command.find("{pack}"), 6, tree.unix("pack\\queladdon"));
+                command.replace(command.find("{game}"), 6, tree.unix("game"));
+                if (!unixShell(command))
+                    return;
+                SystemFileServices files = tree.services();
+                CHECK(said(files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2",
+                                          tree.root() + "\\game\\disp.bm2")) == "");
+                CHECK(tree.read("game\\disp.bm2") == "new");
+                CHECK(tree.read("pack\\queladdon\\Disp.bm2") == "new");
+                CHECK(listed(tree.names("game")) == "disp.bm2");
+            }
+    // The game directory is the pack folder itself.
+    Install tree(testTops().front());
+    SystemFileServices files = tree.services();
+    const std::string pack = tree.root() + "\\pack\\queladdon\\Disp.bm2";
+    CHECK(said(files.copyFile(pack, pack)) == "");
+    CHECK(tree.read("pack\\queladdon\\Disp.bm2") == "new");
+    CHECK(listed(tree.names("pack\\queladdon")) == "Disp.bm2");
+}
+
+// A temporary file of a run that was killed goes with the next copy into its directory; one
+// that another program still writes (it holds the lock on its first byte) stays.
+TEST_CASE("temporary files of killed runs") {
+    for (const std::string& top : testTops())
+        SUBCASE(top.c_str()) {
+            Install tree(top);
+            tree.file("game\\.quelvara-dead01", "half");
+            tree.file("game\\.quelvara-live01", "half");
+            tree.file("game\\.quelvara-notes.txt", "the player's"); // not a name of ours
+            const HANDLE live = CreateFileW(wideText(tree.at("game\\.quelvara-live01")).c_str(),
+                                            GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, 0, nullptr);
+            REQUIRE(live != INVALID_HANDLE_VALUE);
+            OVERLAPPED first{};
+            REQUIRE(LockFileEx(live, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                               &first));
+            SystemFileServices files = tree.services();
+            CHECK(said(files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2",
+                                      tree.root() + "\\game\\disp.bm2")) == "");
+            CloseHandle(live); // a delete the sweep asked for would happen now
+            CHECK(listed(tree.names("game")) ==
+                  ".quelvara-live01 | .quelvara-notes.txt | disp.bm2");
+        }
+}
+
+// Install into a game directory that the Unix side protects: the player's message names the
+// game directory itself and the kind of trouble, and nothing new is left in it.
+TEST_CASE("install into a protected game directory") {
+    namespace addons = quelvara::addons;
+    struct Case {
+        const char* name;
+        std::string make; // {game} stands for the game directory's Unix name
+        addons::Cause cause;
+        std::string undo;
+        bool leavesNothing = true; // else the reason names what could not be removed
+    };
+    const Case cases[] = {
+        {"read-only mount", "mount --bind {game} {game}; mount -o remount,bind,ro {game}",
+         addons::Cause::ReadOnlyDirectory, "umount {game}"},
+        {"its own full disk",
+         "mount -t tmpfs -o size=1m,nr_inodes=2 none {game} && printf old > {game}/disp.bm2",
+         addons::Cause::NoSpace, "umount {game}"},
+        // Wine gives no way to see beforehand that a name may not be replaced there, and the
+        // temporary file may not be removed afterwards.
+        {"append-only directory", "chattr +a {game}", addons::Cause::ReadOnlyDirectory,
+         "chattr -a {game}", false},
+    };
+    for (const std::string& top : testTops())
+        for (const Case& c : cases)
+            SUBCASE((top + ", " + c.name).c_str()) {
+                Install tree(top);
+                std::string make = c.make, undoing = c.undo;
+                for (std::string* command : {&make, &undoing})
+                    for (std::size_t at; (at = command->find("{game}")) != std::string::npos;)
+                        command->replace(at, 6, tree.unix("game"));
+                if (!unixShell("(" + make + ") && : > " + tree.unix("made")))
+                    return;
+                struct Undo {
+                    std::string command;
+                    ~Undo() { unixShell(command); }
+                } undo{undoing};
+                if (tree.attributes("made") == INVALID_FILE_ATTRIBUTES) {
+                    MESSAGE("cannot make this case here (no right to?): " << c.name);
+                    return;
+                }
+                SystemFileServices files = tree.services();
+                const addons::Error error = files.copyFile(
+                    tree.root() + "\\pack\\queladdon\\Disp.bm2", tree.root() + "\\game\\disp.bm2");
+                REQUIRE(error);
+                CHECK(error->cause == c.cause);
+                CHECK(error->about == tree.root() + "\\game");
+                CHECK_FALSE(error->inSource);
+                CHECK(validUtf8(error->reason));
+                const std::vector<std::string> names = tree.names("game");
+                if (c.leavesNothing)
+                    CHECK(listed(names) == "disp.bm2");
+                else if (names.size() == 2)
+                    CHECK(error->reason.find(names.front() + " could not be removed.") !=
+                          std::string::npos);
+                CHECK(tree.read("game\\disp.bm2") == "old");
+            }
+}
+
+// A directory whose name ends in a dot or a blank beside one without: the classic path rules
+// drop that end, so the files would go into the other directory.
+TEST_CASE("a game directory named with a trailing dot or blank") {
+    for (const std::string& top : testTops())
+        for (const std::string name : {"td.", "td ", "td. ."})
+            SUBCASE((top + ", [" + name + "]").c_str()) {
+                Install tree(top);
+                tree.directory("td");
+                REQUIRE(CreateDirectoryW(forLongPath(tree.at(name)).c_str(), nullptr));
+                SystemFileServices files = tree.services();
+                const std::string target = tree.at(name) + "\\disp.bm2";
+                CHECK(said(files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2", target)) ==
+                      "");
+                CHECK(listed(tree.names("td")) == "");
+                CHECK(files.fileExists(target).exists);
+                CHECK(said(files.deleteFile(target)) == "");
+                CHECK_FALSE(files.fileExists(target).exists);
+                CHECK(said(files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2", target)) ==
+                      "");
+                CHECK(GetFileAttributesW(forLongPath(target).c_str()) != INVALID_FILE_ATTRIBUTES);
+                CHECK(listed(tree.names("td")) == "");
+            }
+}
+
+// Another program that reads a game file and lets others delete it: the delete works, and the
+// name is gone once that program lets go.
+TEST_CASE("a delete of a file another program holds and shares") {
+    for (const std::string& top : testTops())
+        SUBCASE(top.c_str()) {
+            Install tree(top);
+            const HANDLE reader =
+                CreateFileW(wideText(tree.at("game\\disp.bm2")).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+            REQUIRE(reader != INVALID_HANDLE_VALUE);
+            SystemFileServices files = tree.services();
+            CHECK(said(files.deleteFile(tree.root() + "\\game\\disp.bm2")) == "");
+            CloseHandle(reader);
+            CHECK(listed(tree.names("game")) == "");
+        }
 }

@@ -125,6 +125,31 @@ TEST_CASE("subdirectories, by the name rule, names beyond ASCII intact") {
         }
 }
 
+// Names the classic path rules would change: each opens as itself. A name with a backslash (a
+// Unix directory under Wine) cannot be reached by any Windows path, so it is not offered.
+TEST_CASE("subdirectories whose names no plain path keeps") {
+    for (const std::string& top : testTops())
+        SUBCASE(top.c_str()) {
+            WindowsTree tree(top);
+            tree.directory("td");
+            tree.directory("a");
+            tree.directory("a\\b");
+            for (const std::string name : {"td.", "tb "})
+                REQUIRE(CreateDirectoryW(forLongPath(tree.at(name)).c_str(), nullptr));
+            REQUIRE(CreateDirectoryW(forLongPath(tree.at("td.\\inner")).c_str(), nullptr));
+            const bool unix = unixShell("mkdir " + tree.unix() + "/'a\\b'");
+            const Listing listing = listSubdirectories(tree.root());
+            std::vector<std::string> names;
+            for (const Subdirectory& s : listing.entries)
+                names.push_back("[" + s.name + "]");
+            CHECK(listed(names) == "[a] | [tb ] | [td] | [td.]");
+            CHECK(listSubdirectories(tree.at("td")).entries.empty());
+            CHECK(listSubdirectories(tree.at("td.")).entries.size() == 1);
+            if (!unix)
+                MESSAGE("no Unix side: no name with a backslash made");
+        }
+}
+
 TEST_CASE("a directory that cannot be listed is named in the error") {
     WindowsTree tree(testTops().front());
     const Listing listing = listSubdirectories(tree.at("missing"));

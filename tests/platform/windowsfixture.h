@@ -55,6 +55,46 @@ inline bool validUtf8(const std::string& text) {
            text.empty();
 }
 
+// The Unix name of a Windows path under Wine (its own call for that); empty elsewhere.
+inline std::string unixName(const std::string& path) {
+    using Call = char*(CDECL*)(const wchar_t*);
+    const auto call = reinterpret_cast<Call>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    char* name = call ? call(wideText(path).c_str()) : nullptr;
+    if (!name)
+        return {};
+    std::string out = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return out;
+}
+
+// Runs a Unix shell command to its end under Wine, for what only the Unix side can make
+// (symbolic links, FIFOs, device nodes, file flags, mounts). The command holds no double quote.
+// False where there is no Unix side. Wine does not wait for a Unix process, so the command
+// leaves a mark when done, and the mark is waited for.
+inline bool unixShell(const std::string& command) {
+    if (unixName("C:\\").empty())
+        return false;
+    static unsigned counter = 0;
+    const std::string mark = "/tmp/quelvara-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++counter);
+    std::wstring line = L"/bin/sh -c \"" + wideText(command) + L"; : > " + wideText(mark) + L"\"";
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &start, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::wstring markPath = L"Z:" + wideText(mark);
+    std::replace(markPath.begin(), markPath.end(), L'/', L'\\');
+    for (int wait = 0;
+         wait < 6000 && GetFileAttributesW(markPath.c_str()) == INVALID_FILE_ATTRIBUTES; ++wait)
+        Sleep(5);
+    return DeleteFileW(markPath.c_str()) != 0;
+}
+
 class WindowsTree {
 public:
     // A new directory of its own in `top` (a directory text ending in a backslash).
@@ -71,6 +111,9 @@ public:
     ~WindowsTree() {
         for (HANDLE held : held_)
             CloseHandle(held);
+        // Through the Unix side where there is one: a Windows delete of a link deletes what it
+        // points to.
+        unixShell("rm -rf " + unix());
         removeAll(forLongPath(root_)); // deep trees too
     }
     WindowsTree(const WindowsTree&) = delete;
@@ -78,6 +121,10 @@ public:
 
     const std::string& root() const { return root_; }
     std::string at(const std::string& relative) const { return root_ + "\\" + relative; }
+    // The Unix name of an entry (relative to the tree), quoted for a shell command.
+    std::string unix(const std::string& relative = {}) const {
+        return "'" + unixName(relative.empty() ? root_ : at(relative)) + "'";
+    }
 
     void directory(const std::string& relative) const {
         CHECK_MESSAGE(CreateDirectoryW(wideText(at(relative)).c_str(), nullptr), relative);
