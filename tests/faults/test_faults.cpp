@@ -1199,8 +1199,6 @@ TEST_CASE("install while something goes wrong") {
             out.push_back(std::string(m.target) + "|" + reason);
         return out;
     };
-    const char* const linkedPack = "a game file that is its pack file, or a link to it: the copy "
-                                   "is refused while the pack file is open";
     const InstallCase cases[] = {
         {"pack file missing",
          squad,
@@ -1241,7 +1239,7 @@ TEST_CASE("install while something goes wrong") {
           "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
           "\\ssshield.bm2|{root}/game: {unwritable}"},
          true,
-         {nullptr, "on a read-only mount the copy names no cause"},
+         {},
          addons::Cause::ReadOnlyDirectory},
         {"game files read-only",
          squad,
@@ -1309,16 +1307,14 @@ TEST_CASE("install while something goes wrong") {
          game,
          pack,
          {},
-         false,
-         {nullptr, linkedPack}},
+         false},
         {"game directory is the pack folder",
          squad,
          "pack folder as game",
          "{root}/pack/queladdon",
          pack,
          {},
-         false,
-         {nullptr, linkedPack}},
+         false},
         // "game." and "game" are two directories: the files go into the one chosen.
         {"game directory named with a trailing dot",
          squad,
@@ -1326,9 +1322,7 @@ TEST_CASE("install while something goes wrong") {
          "{root}/game.",
          pack,
          {},
-         false,
-         {nullptr, "a game directory named with a trailing dot: the files go into the one "
-                   "without it"}},
+         false},
         // New files may be made there, but nothing renamed or removed: what failed leaves
         // nothing.
         {"game directory append-only",
@@ -1348,7 +1342,7 @@ TEST_CASE("install while something goes wrong") {
          pack,
          every(squad, "{root}/game: No space left on device"),
          true,
-         {nullptr, "a full disk is blamed on the directory that holds the game directory"},
+         {},
          addons::Cause::NoSpace},
         {"disk full",
          squad,
@@ -1426,8 +1420,7 @@ TEST_CASE("uninstall while something goes wrong") {
          "delete",
          {},
          {"\\hlthbar.bm2", "\\icons.bm2", "\\prizes.bm2"},
-         false,
-         {nullptr, "uninstall through a link deletes the file it points to"}},
+         false},
         {"game directory read-only",
          "read-only game directory",
          game,
@@ -1441,8 +1434,7 @@ TEST_CASE("uninstall while something goes wrong") {
           "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
           "\\ssshield.bm2|{root}/game/ssshield.bm2: {unwritable}"},
          all,
-         true,
-         {nullptr, "a delete the system refused is reported as done"}},
+         true},
         // A link goes, never what it leads to: the pack's own file stays.
         {"links into the pack at game files' names",
          "links into the pack",
@@ -1450,8 +1442,7 @@ TEST_CASE("uninstall while something goes wrong") {
          "delete",
          {},
          {},
-         false,
-         {nullptr, "uninstall through a link deletes the file it points to"}},
+         false},
         // What is not an ordinary file is no game file: left alone without a word.
         {"a pipe and a device at game files' names",
          "pipe and device",
@@ -1459,16 +1450,8 @@ TEST_CASE("uninstall while something goes wrong") {
          "delete",
          {},
          {"\\icons.bm2", "\\prizes.bm2"},
-         false,
-         {nullptr, "a pipe or a device at a game file's name: the look for it fails"}},
-        {"two case variants of a game file",
-         "case variants",
-         game,
-         "delete",
-         {},
-         {},
-         true,
-         {nullptr, "uninstall leaves a case variant of a game file's name"}},
+         false},
+        {"two case variants of a game file", "case variants", game, "delete", {}, {}, true},
         // Hidden and system files are absent to the game's look for a file, as Wine keeps them.
         {"Wine's hidden and system game files",
          "hidden and system",
@@ -1483,16 +1466,9 @@ TEST_CASE("uninstall while something goes wrong") {
          "delete",
          {"\\flag.bm2|{root}/game/flag.bm2: the file is read-only"},
          {"\\flag.bm2"},
-         true,
-         {nullptr, "a delete the system refused is reported as done"}},
-        {"game directory append-only",
-         "append-only game directory",
-         game,
-         "delete",
-         own("Operation not permitted"),
-         all,
-         true,
-         {nullptr, "a delete the system refused is reported as done"}},
+         true},
+        {"game directory append-only", "append-only game directory", game, "delete",
+         own("Operation not permitted"), all, true},
         // Test, delete, test, delete, test: gone. The third delete fails; from then on nothing
         // is found where the game directory was.
         {"game directory vanishes after the fifth step",
@@ -1610,8 +1586,7 @@ TEST_CASE("another program at work in the game directory") {
                                       "through the link"});
     }
     SUBCASE("a run of the Linux program at work beside a held copy") {
-        runBesideAnotherRun({nullptr, "the Linux program's sweep deletes the Windows program's "
-                                      "live temporary file"});
+        runBesideAnotherRun({});
     }
     SUBCASE("a game file deleted during its copy") {
         runDeletedDuringCopy({nullptr, "a game file another program deletes during its copy "
@@ -1620,12 +1595,11 @@ TEST_CASE("another program at work in the game directory") {
 }
 
 TEST_CASE("a copy killed part-way") {
-    const Known left{nullptr, "a killed copy's temporary file stays for good"};
     SUBCASE("on the disk") {
-        runKilled(std::nullopt, left);
+        runKilled(std::nullopt);
     }
     SUBCASE("on exFAT") {
-        runKilled(Volume::Kind::ExFat, left);
+        runKilled(Volume::Kind::ExFat);
     }
 }
 
