@@ -1,6 +1,7 @@
 // The program starts with its game-directory window; everything after that is the player's.
 
 #include "app/shell.h"
+#include "forms/texts.h"
 #include "platform/systemfiles.h"
 
 #include <QApplication>
@@ -9,7 +10,9 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quelvara-addons"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvara"));
+    const std::string_view name = quelvara::forms::texts::programName;
+    QApplication::setApplicationDisplayName(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     QApplication::setDesktopFileName(QStringLiteral("quelvara-addons"));
 
     quelvara::platform::SystemFileServices files;

@@ -1,5 +1,7 @@
 #include "ui/failuredialog.h"
 
+#include "forms/texts.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -74,7 +76,7 @@ FailureDialog::FailureDialog(const addons::Report& report, QWidget* parent) : QD
     icon->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(side, side));
     icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    icon->setAccessibleName(QStringLiteral("Warning"));
+    icon->setAccessibleName(fromUtf8(std::string(forms::texts::warning)));
 
     const QString all = fromUtf8(addons::plainText(report)).trimmed();
     text_ = new QTextEdit(this);
@@ -86,7 +88,7 @@ FailureDialog::FailureDialog(const addons::Report& report, QWidget* parent) : QD
     text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text_->setPlainText(all);
     emphasiseCauses(*text_, report);
-    text_->setAccessibleName(QStringLiteral("What went wrong"));
+    text_->setAccessibleName(fromUtf8(std::string(forms::texts::whatWentWrong)));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -73,6 +74,7 @@ private:
     HBRUSH brush(const forms::Colour& colour);
 
     HWND window_ = nullptr;
+    std::wstring caption_;                 // the stored one
     std::vector<Built> controls_;          // in layout order
     std::vector<HWND> tabOrder_;           // the controls that take the focus, by tab index
     std::map<HWND, std::size_t> byWindow_; // a control, or a part of it, to its place above

@@ -1,0 +1,147 @@
+// What a screen reader reads of both windows, asked as a screen reader asks, through the
+// system's accessibility calls: every control has its name and its kind, the images and lists
+// the same names as in the Linux program, each Install and UnInstall button says its group.
+
+#include "forms/frmintro.h"
+#include "forms/frmmain.h"
+#include "forms/texts.h"
+#include "win32/panel.h"
+#include "win32/text.h"
+
+#include <doctest/doctest.h>
+
+#include <objbase.h>
+#include <oleacc.h>
+
+#include <string>
+
+using namespace quelvara;
+
+namespace {
+
+struct Read {
+    std::string name, description;
+    long role = 0;
+};
+
+std::string taken(BSTR text) {
+    std::string out = text ? win32::narrow(std::wstring_view(text, SysStringLen(text))) : "";
+    SysFreeString(text);
+    return out;
+}
+
+// The account of one window as another part of the program would read it.
+Read read(HWND window) {
+    IAccessible* object = nullptr;
+    const HRESULT found =
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object));
+    CAPTURE(static_cast<unsigned long>(found));
+    REQUIRE(SUCCEEDED(found));
+    REQUIRE(object != nullptr);
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    Read out;
+    BSTR text = nullptr;
+    if (object->get_accName(self, &text) == S_OK)
+        out.name = taken(text);
+    text = nullptr;
+    if (object->get_accDescription(self, &text) == S_OK)
+        out.description = taken(text);
+    VARIANT role;
+    VariantInit(&role);
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4)
+        out.role = role.lVal;
+    object->Release();
+    return out;
+}
+
+long expectedRole(const forms::Control& c) {
+    switch (c.kind) {
+    case forms::Kind::Picture:
+        return c.pointer == forms::Pointer::Crosshair ? ROLE_SYSTEM_PUSHBUTTON
+                                                      : ROLE_SYSTEM_GRAPHIC;
+    case forms::Kind::DriveList:
+        return ROLE_SYSTEM_COMBOBOX;
+    case forms::Kind::DirList:
+        return ROLE_SYSTEM_LIST;
+    case forms::Kind::TextField:
+        return ROLE_SYSTEM_TEXT;
+    case forms::Kind::Label:
+        return ROLE_SYSTEM_STATICTEXT;
+    case forms::Kind::Frame:
+        return ROLE_SYSTEM_GROUPING;
+    case forms::Kind::CheckBox:
+        return ROLE_SYSTEM_CHECKBUTTON;
+    case forms::Kind::PushButton:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    }
+    return 0;
+}
+
+struct Com {
+    Com() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~Com() { CoUninitialize(); }
+};
+
+} // namespace
+
+TEST_CASE("every control of both windows has its name and its kind for screen readers") {
+    const Com com;
+    for (const forms::Form* form : {&forms::frmintro, &forms::frmmain}) {
+        CAPTURE(std::string(form->window.name));
+        win32::Panel panel(*form);
+        CHECK(read(panel.window()).name == forms::texts::spoken(*form).name);
+        for (const forms::Control& c : form->controls) {
+            CAPTURE(std::string(c.name));
+            CAPTURE(c.index);
+            const forms::texts::Spoken words = forms::texts::spoken(*form, c);
+            const Read got = read(panel.control(c.name, c.index));
+            // Check boxes and labels are named by their own captions.
+            CHECK(got.name == (words.name.empty() ? std::string(c.caption) : words.name));
+            CHECK(!got.name.empty());
+            if (!words.description.empty())
+                CHECK(got.description == words.description);
+            CHECK(got.role == expectedRole(c));
+        }
+    }
+}
+
+// The words a screen reader hears where the controls themselves show none, as both programs
+// say them.
+TEST_CASE("the images, the lists, the path field and the buttons are named as on Linux") {
+    const Com com;
+    win32::Panel intro(forms::frmintro);
+    win32::Panel selection(forms::frmmain);
+    struct Case {
+        const char* name;
+        const win32::Panel& panel;
+        const char* control;
+        int index;
+        std::string spokenName, description;
+    };
+    const Case cases[] = {
+        {"drive list", intro, "Drive1", -1, "Drive", "The drive the directory list shows"},
+        {"path field", intro, "txtpath", -1, "Game directory",
+         "Where is the directory of Subspace on your cumputer?"},
+        {"lit Next", intro, "picnexton", -1, "Next",
+         "Goes on to the add-ons, with the game directory in the path field"},
+        {"close", selection, "Picture2", -1, "Close", "Ends the program"},
+        {"minimise", selection, "Picture3", -1, "Minimise", "Minimises the window"},
+        {"a banner preview", selection, "Picture7", -1, "Preview of Turrer Banner -II-", ""},
+        {"the squad's Install", selection, "cmdinstall", -1, "Install",
+         "Installs the ticked QuELvarA add-ons"},
+        {"the banners' UnInstall", selection, "cmduninstallbanner", -1, "UnInstall",
+         "Uninstalls the ticked QuELvarA banners"},
+        {"the sounds' Install", selection, "Command5", -1, "Install",
+         "Installs the ticked Star Wars sounds"},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Read got = read(c.panel.control(c.control, c.index));
+            CHECK(got.name == c.spokenName);
+            CHECK(got.description == c.description);
+        }
+}
