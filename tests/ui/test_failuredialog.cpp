@@ -65,10 +65,11 @@ void FailureDialogTest::showsTheReportWithItsCausesFirst() {
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Install"));
     const QString shown = dialog.text()->toPlainText();
     QCOMPARE(shown, QString::fromStdString(addons::plainText(report)).trimmed());
-    QVERIFY(shown.startsWith(QStringLiteral(
-        "The game directory was not found: /home/player/demo/Your Subspace Path . . does not "
-        "exist. 26 files were not installed.\nTo choose another game directory, end the program "
-        "and start it again.\n    sound0.wa2, sound1.wa2, ")));
+    QVERIFY(shown.startsWith(
+        QStringLiteral("No game directory was chosen: the path field still read \"Your Subspace "
+                       "Path . .\". 26 files were not installed.\nEnd the program, start it "
+                       "again and choose the directory of Subspace, then press Install.\n    "
+                       "sound0.wa2, sound1.wa2, ")));
     // The cause leads in bold; the files under it do not.
     const auto weightAt = [&dialog](int line) {
         QTextCursor cursor(dialog.text()->document()->findBlockByNumber(line));
