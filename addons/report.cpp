@@ -29,7 +29,10 @@ Key keyOf(const Failure& f) {
     if (underPrompt(f))
         return {Cause::MissingDirectory, false, {}, true};
     const bool named = f.cause != Cause::Other && !f.about.empty();
-    const bool sensible = f.cause != Cause::MissingFile || f.inSource;
+    // The pack lies beside the program: only the game directory's drive can be missing.
+    const bool driveGone = f.cause == Cause::MissingDrive || f.cause == Cause::MissingWinePrefix;
+    const bool sensible =
+        (f.cause != Cause::MissingFile || f.inSource) && !(driveGone && f.inSource);
     if (!named || !sensible)
         return {Cause::Other, false, {}};
     return {f.cause, f.inSource, f.about};

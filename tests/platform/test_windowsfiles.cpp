@@ -274,6 +274,9 @@ TEST_CASE("the kind of trouble a refused copy met") {
          quelvara::addons::Cause::MissingDirectory, "{root}\\nogame", false},
         {"game file read-only", "read-only", disp, "{root}\\game\\DISP.bm2",
          quelvara::addons::Cause::ReadOnlyFile, "{root}\\game", false},
+        // Named as on Linux, where the drive is one the Wine prefix lacks.
+        {"game directory on a drive that does not exist", "", disp, "Q:\\Games\\disp.bm2",
+         quelvara::addons::Cause::MissingDrive, "Q:", false},
     };
     for (const std::string& top : testTops())
         for (const Case& c : cases)
