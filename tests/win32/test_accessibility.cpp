@@ -145,3 +145,41 @@ TEST_CASE("the images, the lists, the path field and the buttons are named as on
             CHECK(got.description == c.description);
         }
 }
+
+namespace {
+
+std::wstring nameOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void handlePending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+} // namespace
+
+// The stored captions are empty, and so are the windows' names, as in the Linux program; only
+// the taskbar entry a minimised window takes needs a name to show.
+TEST_CASE("both windows are unnamed but while minimised") {
+    const Com com;
+    for (const forms::Form* form : {&forms::frmintro, &forms::frmmain}) {
+        CAPTURE(std::string(form->window.name));
+        win32::Panel panel(*form);
+        panel.show();
+        handlePending();
+        CHECK(nameOf(panel.window()).empty());
+        panel.minimise();
+        handlePending();
+        CHECK(win32::narrow(nameOf(panel.window())) == forms::texts::programName);
+        ShowWindow(panel.window(), SW_RESTORE);
+        handlePending();
+        CHECK(nameOf(panel.window()).empty());
+    }
+}
