@@ -147,6 +147,19 @@ FailureDialog::FailureDialog(HWND owner, const addons::Report& report) : owner_(
                                     work.bottom - height);
     SetWindowPos(window_, HWND_TOP, left, top, width, height, SWP_NOACTIVATE);
     layout();
+    // The field's own margins and its wrapping at the final width may take more lines than
+    // measured: the window grows by what is missing, as far as the screen allows.
+    RECT format{};
+    SendMessageW(text_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const int needed = lineHeight * static_cast<int>(SendMessageW(text_, EM_GETLINECOUNT, 0, 0));
+    const int missing = needed - (format.bottom - format.top);
+    if (missing > 0) {
+        const int grown = std::min<int>(height + missing, work.bottom - work.top);
+        SetWindowPos(window_, HWND_TOP, left,
+                     std::clamp<int>(top - (grown - height) / 2, work.top, work.bottom - grown),
+                     width, grown, SWP_NOACTIVATE);
+        layout();
+    }
     ShowWindow(window_, SW_SHOW);
     SetFocus(ok_);
 }
