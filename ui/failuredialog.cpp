@@ -153,6 +153,10 @@ FailureDialog::FailureDialog(const addons::Report& report, QWidget* parent) : QD
     ok_->setFocus();
 }
 
+QString FailureDialog::plainText() const {
+    return text_->toPlainText().remove(joiner);
+}
+
 void FailureDialog::done(int result) {
     QDialog::done(result);
     if (QWidget* window = parentWidget() ? parentWidget()->window() : nullptr)

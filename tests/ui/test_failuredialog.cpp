@@ -31,11 +31,6 @@ addons::Failure missingGame(int i) {
             false};
 }
 
-// The text as the player reads it and copies it: the joiners that keep paths whole are not seen.
-QString shown(const QTextEdit* text) {
-    return text->toPlainText().remove(QChar(0x2060));
-}
-
 addons::Report reportOf(int files) {
     addons::Failures failures;
     for (int i = 0; i < files; ++i)
@@ -70,7 +65,7 @@ void FailureDialogTest::showsTheReportWithItsCausesFirst() {
     QWidget parent;
     ui::FailureDialog dialog(report, &parent);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Install"));
-    const QString all = shown(dialog.text());
+    const QString all = dialog.plainText();
     QCOMPARE(all, QString::fromStdString(addons::plainText(report)).trimmed());
     QVERIFY(all.startsWith(
         QStringLiteral("No game directory was chosen: the path field still read \"Your Subspace "
@@ -136,7 +131,7 @@ void FailureDialogTest::textCanBeSelectedAndCopied() {
     QCOMPARE(QGuiApplication::clipboard()->text(), all);
     // Typing changes nothing.
     QTest::keyClicks(text, "x");
-    QCOMPARE(shown(text), all);
+    QCOMPARE(dialog.plainText(), all);
 }
 
 // A deep path with dashes and slashes in a cause too long for one line: the line breaks at a

@@ -212,8 +212,8 @@ public:
             auto* dialog = qobject_cast<ui::FailureDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
-            seen.push_back({dialog->windowTitle(), dialog->text()->toPlainText(),
-                            dialog->parentWidget(), dialog->frameGeometry().size()});
+            seen.push_back({dialog->windowTitle(), dialog->plainText(), dialog->parentWidget(),
+                            dialog->frameGeometry().size()});
             dialog->done(QDialog::Accepted);
         });
         timer_.start();
