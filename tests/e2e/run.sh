@@ -375,8 +375,14 @@ case_journey_lists() {
     wait_intro
 
     pick_drive "$home_drive"
-    wait_dir1_rows 2 "after picking the home drive (its top and Games)"
-    open_dir1_row 1
+    # The Windows program lists folders whose names begin with a dot too, as Windows does; they
+    # sort before Games.
+    local dots=0
+    if [[ $program == *.exe ]]; then
+        dots=$(find "$work/home" -mindepth 1 -maxdepth 1 -type d -name '.*' | wc -l)
+    fi
+    wait_dir1_rows $((2 + dots)) "after picking the home drive (its top, Games, $dots dot-folders)"
+    open_dir1_row $((1 + dots))
     wait_dir1_rows 3 "after opening Games"
     open_dir1_row 2
     wait_dir1_rows 4 "after opening SubSpace (above it, itself and its zones)"
