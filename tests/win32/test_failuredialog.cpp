@@ -20,18 +20,23 @@ using addons::Failure;
 
 // A failed copy of a sound file into `game`, as install reports it.
 Failure copy(const std::string& game, const std::string& name, Cause cause) {
-    return {Failure::Action::Copy, "P:\\shipaddon\\" + name, game + "\\" + name, "the reason",
-            cause, game, false};
+    return {Failure::Action::Copy,
+            "P:\\shipaddon\\" + name,
+            game + "\\" + name,
+            "the reason",
+            cause,
+            game,
+            false};
 }
 
 // Every sound file of the game failing for one cause: the longest list of names one cause
 // carries.
 addons::Report allSounds(const std::string& game) {
     addons::Failures failures;
-    for (const char* name : {"bomb1", "bomb2", "bomb3", "bomb4", "gun1", "gun2", "gun3", "gun4",
-                             "Explode0", "Explode1", "Explode2", "mine1", "mine2", "prox",
-                             "repel", "rocket1", "rocket2", "warp", "wall", "alarm", "emp1",
-                             "emp2", "emp3", "emp4", "thrust", "burst"})
+    for (const char* name : {"bomb1", "bomb2",    "bomb3",    "bomb4",    "gun1",  "gun2",  "gun3",
+                             "gun4",  "Explode0", "Explode1", "Explode2", "mine1", "mine2", "prox",
+                             "repel", "rocket1",  "rocket2",  "warp",     "wall",  "alarm", "emp1",
+                             "emp2",  "emp3",     "emp4",     "thrust",   "burst"})
         failures.push_back(copy(game, std::string(name) + ".wa2", Cause::ReadOnlyFile));
     return addons::report(addons::Operation::Install, failures);
 }
