@@ -111,12 +111,7 @@ FailureDialog::FailureDialog(HWND owner, const addons::Report& report) : owner_(
     describe(text_, std::string(forms::texts::whatWentWrong), {}, 0);
 
     // Measured in the message font: the width first, then the lines the text wraps to in it.
-    HDC dc = GetDC(text_);
-    const HGDIOBJ before = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, before);
-    ReleaseDC(text_, dc);
+    const TEXTMETRICW metrics = measure();
     const int lineHeight = std::max<int>(1, metrics.tmHeight);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -200,18 +195,21 @@ void FailureDialog::run() {
         PostQuitMessage(static_cast<int>(message.wParam));
 }
 
-void FailureDialog::layout() {
-    RECT area{};
-    GetClientRect(window_, &area);
-    const int iconSide = GetSystemMetrics(SM_CXICON);
-    RECT button{};
-    GetWindowRect(ok_, &button);
-    HDC dc = GetDC(ok_);
+TEXTMETRICW FailureDialog::measure() const {
+    HDC dc = GetDC(window_);
     const HGDIOBJ before = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, before);
-    ReleaseDC(ok_, dc);
+    ReleaseDC(window_, dc);
+    return metrics;
+}
+
+void FailureDialog::layout() {
+    RECT area{};
+    GetClientRect(window_, &area);
+    const int iconSide = GetSystemMetrics(SM_CXICON);
+    const TEXTMETRICW metrics = measure();
     const int buttonHeight = metrics.tmHeight + 12;
     const int buttonWidth = std::max<int>(75, metrics.tmAveCharWidth * 10);
     const int textLeft = margin + iconSide + margin;

@@ -36,6 +36,7 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void layout();
+    TEXTMETRICW measure() const; // of the message font
 
     HWND owner_;
     HWND window_ = nullptr;

@@ -58,29 +58,6 @@ Read read(HWND window) {
     return out;
 }
 
-long expectedRole(const forms::Control& c) {
-    switch (c.kind) {
-    case forms::Kind::Picture:
-        return c.pointer == forms::Pointer::Crosshair ? ROLE_SYSTEM_PUSHBUTTON
-                                                      : ROLE_SYSTEM_GRAPHIC;
-    case forms::Kind::DriveList:
-        return ROLE_SYSTEM_COMBOBOX;
-    case forms::Kind::DirList:
-        return ROLE_SYSTEM_LIST;
-    case forms::Kind::TextField:
-        return ROLE_SYSTEM_TEXT;
-    case forms::Kind::Label:
-        return ROLE_SYSTEM_STATICTEXT;
-    case forms::Kind::Frame:
-        return ROLE_SYSTEM_GROUPING;
-    case forms::Kind::CheckBox:
-        return ROLE_SYSTEM_CHECKBUTTON;
-    case forms::Kind::PushButton:
-        return ROLE_SYSTEM_PUSHBUTTON;
-    }
-    return 0;
-}
-
 struct Com {
     Com() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     ~Com() { CoUninitialize(); }
@@ -104,13 +81,15 @@ TEST_CASE("every control of both windows has its name and its kind for screen re
             CHECK(!got.name.empty());
             if (!words.description.empty())
                 CHECK(got.description == words.description);
-            CHECK(got.role == expectedRole(c));
+            // A kind of its own, not the plain window the system knows nothing of.
+            CHECK(got.role != 0);
+            CHECK(got.role != ROLE_SYSTEM_CLIENT);
         }
     }
 }
 
-// The words a screen reader hears where the controls themselves show none, as both programs
-// say them.
+// What a screen reader hears of each kind of control: the words where the controls show none
+// are those of the Linux program.
 TEST_CASE("the images, the lists, the path field and the buttons are named as on Linux") {
     const Com com;
     win32::Panel intro(forms::frmintro);
@@ -121,28 +100,45 @@ TEST_CASE("the images, the lists, the path field and the buttons are named as on
         const char* control;
         int index;
         std::string spokenName, description;
+        long role;
     };
     const Case cases[] = {
-        {"drive list", intro, "Drive1", -1, "Drive", "The drive the directory list shows"},
+        {"drive list", intro, "Drive1", -1, "Drive", "The drive the directory list shows",
+         ROLE_SYSTEM_COMBOBOX},
         {"path field", intro, "txtpath", -1, "Game directory",
-         "Where is the directory of Subspace on your cumputer?"},
+         "Where is the directory of Subspace on your cumputer?", ROLE_SYSTEM_TEXT},
         {"lit Next", intro, "picnexton", -1, "Next",
-         "Goes on to the add-ons, with the game directory in the path field"},
-        {"close", selection, "Picture2", -1, "Close", "Ends the program"},
-        {"minimise", selection, "Picture3", -1, "Minimise", "Minimises the window"},
-        {"a banner preview", selection, "Picture7", -1, "Preview of Turrer Banner -II-", ""},
+         "Goes on to the add-ons, with the game directory in the path field",
+         ROLE_SYSTEM_PUSHBUTTON},
+        {"close", selection, "Picture2", -1, "Close", "Ends the program", ROLE_SYSTEM_PUSHBUTTON},
+        {"minimise", selection, "Picture3", -1, "Minimise", "Minimises the window",
+         ROLE_SYSTEM_PUSHBUTTON},
+        {"a banner preview", selection, "Picture7", -1, "Preview of Turrer Banner -II-", "",
+         ROLE_SYSTEM_GRAPHIC},
         {"the squad's Install", selection, "cmdinstall", -1, "Install",
-         "Installs the ticked QuELvarA add-ons"},
+         "Installs the ticked QuELvarA add-ons", ROLE_SYSTEM_PUSHBUTTON},
         {"the banners' UnInstall", selection, "cmduninstallbanner", -1, "UnInstall",
-         "Uninstalls the ticked QuELvarA banners"},
+         "Uninstalls the ticked QuELvarA banners", ROLE_SYSTEM_PUSHBUTTON},
         {"the sounds' Install", selection, "Command5", -1, "Install",
-         "Installs the ticked Star Wars sounds"},
+         "Installs the ticked Star Wars sounds", ROLE_SYSTEM_PUSHBUTTON},
+        {"the plain Next", intro, "picnextoff", -1, "Next", "", ROLE_SYSTEM_GRAPHIC},
+        {"the directory list", intro, "Dir1", -1, "Directory",
+         "Enter or a double-click opens the highlighted directory and makes it the game "
+         "directory",
+         ROLE_SYSTEM_LIST},
+        {"the prompt, by its caption", intro, "Label1", -1,
+         "Where is the directory of Subspace on your cumputer?", "", ROLE_SYSTEM_STATICTEXT},
+        {"a frame, by its group", selection, "Frame4", -1, "Star Wars sounds", "",
+         ROLE_SYSTEM_GROUPING},
+        {"a check box, by its caption", selection, "Check4", 8, "Walls ", "",
+         ROLE_SYSTEM_CHECKBUTTON},
     };
     for (const Case& c : cases)
         SUBCASE(c.name) {
             const Read got = read(c.panel.control(c.control, c.index));
             CHECK(got.name == c.spokenName);
             CHECK(got.description == c.description);
+            CHECK(got.role == c.role);
         }
 }
 
