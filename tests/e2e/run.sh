@@ -594,7 +594,7 @@ case_minimise_restore() {
         within "$wait_limit" minimised "$main" ||
             fail "frmmain is not minimised with a taskbar entry: $(geometry "$main");" \
                 "$(xprop -id "$main" _NET_WM_STATE)"
-        linux_only named "frmmain's taskbar entry" "$main" Quelvara
+        named "frmmain's taskbar entry" "$main" Quelvara
         case $way in
         alt+Tab) keys alt+Tab ;;
         *) $way "$main" ;;
@@ -603,7 +603,7 @@ case_minimise_restore() {
             fail "after $way frmmain is not back without a taskbar entry: $(geometry "$main");" \
                 "$(xprop -id "$main" _NET_WM_STATE)"
         [ "$(geometry "$main")" = "$place" ] || fail "frmmain came back elsewhere: $(geometry "$main")"
-        linux_only named "frmmain, restored," "$main" ""
+        named "frmmain, restored," "$main" ""
         main_painted
         for key in "${!ticked[@]}"; do
             within "$wait_limit" looks_ticked "${key%%.*}" "${key#*.}" ||
