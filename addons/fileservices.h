@@ -18,6 +18,8 @@ enum class Cause {
     ReadOnlyFile,      // the file may not be replaced or deleted; `about` is its directory
     ReadOnlyDirectory, // nothing may be written in the directory `about`
     NoSpace,           // the disk that holds the directory `about` is full
+    MissingDrive,      // the drive `about` ("Q:") that the path starts on does not exist
+    MissingWinePrefix, // drive letters lead nowhere: the Wine prefix `about` does not exist
 };
 
 struct Problem {

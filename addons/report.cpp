@@ -1,5 +1,7 @@
 #include "addons/report.h"
 
+#include "addons/catalogue.h"
+
 #include <algorithm>
 
 namespace quelvara::addons {
@@ -12,12 +14,25 @@ struct Key {
     Cause cause;
     bool inSource;
     std::string about;
+    bool untouched = false; // the game directory was the path field's first text
     bool operator==(const Key&) const = default;
 };
 
+// Whatever the service made of it, a path under the untouched prompt failed for want of a game
+// directory.
+bool underPrompt(const Failure& f) {
+    const std::string prompt = std::string(untouchedGameDirectory) + '\\';
+    return !f.inSource && f.path.compare(0, prompt.size(), prompt) == 0;
+}
+
 Key keyOf(const Failure& f) {
+    if (underPrompt(f))
+        return {Cause::MissingDirectory, false, {}, true};
     const bool named = f.cause != Cause::Other && !f.about.empty();
-    const bool sensible = f.cause != Cause::MissingFile || f.inSource;
+    // The pack lies beside the program: only the game directory's drive can be missing.
+    const bool driveGone = f.cause == Cause::MissingDrive || f.cause == Cause::MissingWinePrefix;
+    const bool sensible =
+        (f.cause != Cause::MissingFile || f.inSource) && !(driveGone && f.inSource);
     if (!named || !sensible)
         return {Cause::Other, false, {}};
     return {f.cause, f.inSource, f.about};
@@ -31,6 +46,8 @@ std::string lastName(const std::string& path) {
 }
 
 std::string itemOf(const Failure& f, const Key& key) {
+    if (key.untouched)
+        return lastName(f.path);
     if (key.cause == Cause::Other)
         return f.reason;
     return lastName(key.inSource ? f.source : f.path);
@@ -43,22 +60,61 @@ std::string count(std::size_t n, Operation operation) {
     return std::to_string(n) + " files were not " + done;
 }
 
+// What the program needs beside it: every group's folder, each once, in the catalogue's order.
+std::string packFolders() {
+    std::vector<std::string_view> folders;
+    for (const AddonGroup& g : catalogue)
+        if (std::find(folders.begin(), folders.end(), g.packFolder) == folders.end())
+            folders.push_back(g.packFolder);
+    std::string out;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0)
+            out += i + 1 == folders.size() ? " and " : ", ";
+        out += std::string(folders[i]);
+    }
+    return out;
+}
+
 Trouble describe(const Key& key, std::size_t n, Operation operation) {
-    const std::string again = operation == Operation::Install ? ", then press Install again."
-                                                              : ", then press UnInstall again.";
+    const char* button = operation == Operation::Install ? "Install" : "UnInstall";
+    const std::string again = std::string(", then press ") + button + " again.";
     const std::string cost = count(n, operation);
     const std::string& at = key.about;
+    const std::string choose =
+        "To choose another game directory, end the program and start it again.";
+    const std::string wholePack = "Get the whole pack from your squad. This program must lie in "
+                                  "the pack's directory, beside the folders " +
+                                  packFolders() + ".";
+    if (key.untouched)
+        return {"No game directory was chosen: the path field still read \"" +
+                    std::string(untouchedGameDirectory) + "\". " + cost + ".",
+                std::string("End the program, start it again and choose the directory of "
+                            "Subspace, then press ") +
+                    button + ".",
+                {}};
     switch (key.cause) {
     case Cause::MissingDirectory:
         if (key.inSource)
-            return {
-                "The add-on pack is incomplete: " + at + " does not exist. " + cost + ".", {}, {}};
+            return {"The add-on pack is incomplete: " + at + " does not exist. " + cost + ".",
+                    wholePack,
+                    {}};
         return {"The game directory was not found: " + at + " does not exist. " + cost + ".",
-                "To choose another game directory, end the program and start it again.",
+                choose,
                 {}};
     case Cause::MissingFile:
         return {"The add-on pack is incomplete: files are missing from " + at + ". " + cost + ".",
-                {},
+                wholePack,
+                {}};
+    case Cause::MissingDrive:
+        return {"The game directory is on the drive " + at + ", which does not exist. " + cost +
+                    ".",
+                choose,
+                {}};
+    case Cause::MissingWinePrefix:
+        return {"The game directory is on a drive of the Wine prefix " + at +
+                    ", which does not exist. " + cost + ".",
+                "To use another Wine prefix, start the program with WINEPREFIX set to it. " +
+                    choose,
                 {}};
     case Cause::ReadOnlyFile:
         return {

@@ -6,11 +6,16 @@
 #include "addons/operations.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelvara::addons {
 
 enum class Operation { Install, Uninstall };
+
+// The path field's first text: the game directory until the player chooses one. It names no
+// directory, so files that fail under it failed because no game directory was chosen.
+inline constexpr std::string_view untouchedGameDirectory = "Your Subspace Path . .";
 
 // One cause and what it cost.
 struct Trouble {

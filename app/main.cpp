@@ -2,6 +2,7 @@
 
 #include "app/shell.h"
 #include "platform/desktop.h"
+#include "forms/texts.h"
 #include "platform/systemfiles.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@ int main(int argc, char* argv[]) {
     quelvara::platform::leaveSessionBusUnstarted();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quelvara-addons"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvara"));
+    const std::string_view name = quelvara::forms::texts::programName;
+    QApplication::setApplicationDisplayName(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     QApplication::setDesktopFileName(QStringLiteral("quelvara-addons"));
 
     quelvara::platform::SystemFileServices files;

@@ -2,6 +2,7 @@
 // The game-directory window: the background picture holds the drive list, the directory list,
 // the path field, the prompt, the two Next images and the close image.
 
+#include "addons/report.h"
 #include "forms/layout.h"
 
 namespace quelvara::forms {
@@ -59,7 +60,7 @@ inline constexpr Control frmintroControls[] = {
      .kind = Kind::TextField,
      .container = "Picture1",
      .place = {1080, 3480, 4575, 285},
-     .caption = "Your Subspace Path . .",
+     .caption = addons::untouchedGameDirectory,
      .background = pathBackground,
      .text = lightGrey,
      .tabIndex = 6,

@@ -13,7 +13,8 @@ struct Subdirectory {
     std::string display; // the name as shown: valid UTF-8, invalid bytes replaced
 };
 
-// The subdirectories of `directory` (links to directories included, dot-directories left out),
+// The subdirectories of `directory` (links to directories included; "." and "..", and on POSIX
+// systems every name that starts with a dot, left out),
 // sorted regardless of letter case; an error text when the directory cannot be read.
 struct Listing {
     std::vector<Subdirectory> entries;

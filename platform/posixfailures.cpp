@@ -53,7 +53,7 @@ addons::Error readOnly(int directory, const std::string& name, const std::string
 addons::Problem notAFile(const Resolution& where) {
     switch (where.outcome) {
     case Outcome::Failed:
-        return where.error;
+        return {where.error, where.cause, where.about};
     case Outcome::Directory:
         return systemError(where.native, EISDIR);
     case Outcome::Absent:

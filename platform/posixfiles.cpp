@@ -172,7 +172,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
 addons::Existence SystemFileServices::fileExists(const std::string& path) {
     const Resolution where = resolve(path, state_->context, state_->finder, Spelling::AnyMatch);
     if (where.outcome == Outcome::Failed)
-        return {false, where.error};
+        return {false, addons::Problem(where.error, where.cause, where.about)};
     if (where.outcome != Outcome::Found)
         return {false, std::nullopt};
     struct stat status;

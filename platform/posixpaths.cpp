@@ -82,9 +82,19 @@ Start startOf(const PathText& path, const MappingContext& context) {
     struct stat entry;
     if (lstat(link.c_str(), &entry) != 0) {
         const int error = errno;
-        if (missing(error))
+        if (missing(error)) {
+            struct stat prefix;
+            if (stat(context.winePrefix.c_str(), &prefix) != 0 && missing(errno))
+                return {{},
+                        "drive " + letter + " has no mapping: the Wine prefix " +
+                            context.winePrefix + " does not exist",
+                        addons::Cause::MissingWinePrefix,
+                        context.winePrefix};
             return {{},
-                    "drive " + letter + " has no mapping in the Wine prefix " + context.winePrefix};
+                    "drive " + letter + " has no mapping in the Wine prefix " + context.winePrefix,
+                    addons::Cause::MissingDrive,
+                    letter};
+        }
         return {{}, systemError(link, error)};
     }
     // The real directory, so that error texts name it.
@@ -174,6 +184,8 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
     const Start start = startOf(parsed.path, context);
     if (start.error) {
         result.error = *start.error;
+        result.cause = start.cause;
+        result.about = start.about;
         return result;
     }
 

@@ -5,6 +5,7 @@
 // at there and what is then changed there are in the same directory, even when another program
 // swaps a directory on the way for a link meanwhile.
 
+#include "addons/fileservices.h"
 #include "platform/pathmap.h"
 #include "platform/posixnamefinder.h"
 
@@ -45,6 +46,10 @@ private:
 struct Start {
     std::string directory;
     std::optional<std::string> error;
+    // For a drive letter that leads nowhere: which trouble it is, and what it is about (the
+    // drive, or the Wine prefix that does not exist).
+    addons::Cause cause = addons::Cause::Other;
+    std::string about{};
 };
 Start startOf(const PathText& path, const MappingContext& context);
 
@@ -63,6 +68,8 @@ struct Resolution {
     std::string native;    // directory + "/" + name; for MissingDirectory the part that failed
     int errorNumber = 0;   // the system's reason, where the system gave one
     std::string error;     // readable reason for Failed: the native path and what went wrong
+    addons::Cause cause = addons::Cause::Other; // for Failed: the kind of trouble, where known
+    std::string about;                          // what `cause` is about
     // For Found and Absent the directory holding the name, for Directory the directory itself,
     // opened (O_PATH) where it was looked at, with its device and inode numbers (0 for a name
     // found as written with Spelling::AnyMatch).

@@ -44,14 +44,16 @@ Listing listSubdirectories(const std::string& directory) {
         return listing;
     }
     do {
-        // Dot-directories (".", ".." and hidden ones) are not offered, as on other systems.
-        if (found.cFileName[0] == L'.' || !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        // Only "." and ".." are left out: on Windows a leading dot is an ordinary part of a
+        // name (".steam"), hiding nothing.
+        const std::wstring_view name(found.cFileName);
+        if (name == L"." || name == L".." || !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         // A Unix name with a backslash under Wine: every path to it reaches another directory.
-        if (std::wstring_view(found.cFileName).find_first_of(L"\\/") != std::wstring_view::npos)
+        if (name.find_first_of(L"\\/") != std::wstring_view::npos)
             continue;
-        std::string name = windows::utf8(found.cFileName);
-        listing.entries.push_back({name, displayName(name)});
+        std::string utf8 = windows::utf8(found.cFileName);
+        listing.entries.push_back({utf8, displayName(utf8)});
     } while (FindNextFileW(search, &found));
     const DWORD code = GetLastError();
     FindClose(search);

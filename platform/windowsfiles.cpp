@@ -58,10 +58,14 @@ addons::Problem notFound(const FullPath& full, DWORD code) {
     if (GetFileAttributesW(forSystem(full.path.substr(0, full.top)).c_str()) ==
         INVALID_FILE_ATTRIBUTES) {
         const DWORD topCode = GetLastError();
+        // The drive itself is missing: named as the player writes it, without its backslash.
+        std::string drive = text(full, full.top);
+        if (drive.size() > 1 && drive.back() == '\\')
+            drive.pop_back();
         return {systemError(text(full, full.top), topCode == ERROR_FILE_NOT_FOUND
                                                       ? DWORD{ERROR_PATH_NOT_FOUND}
                                                       : topCode),
-                Cause::MissingDirectory, text(full, full.top)};
+                Cause::MissingDrive, drive};
     }
     for (std::size_t end = full.path.find(L'\\', full.top); end != std::wstring::npos;
          end = full.path.find(L'\\', end + 1)) {

@@ -1,5 +1,6 @@
 #include "ui/controls.h"
 
+#include "forms/texts.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
 #include "ui/picturebox.h"
@@ -68,6 +69,21 @@ QWidget* widgetOf(QWidget* window, const forms::Control& control) {
         if (widget->property("index") == index)
             return widget;
     return nullptr;
+}
+
+void describe(QWidget* window, const forms::Form& form) {
+    window->setAccessibleName(text(forms::texts::spoken(form).name));
+    for (const forms::Control& control : form.controls) {
+        const forms::texts::Spoken words = forms::texts::spoken(form, control);
+        QWidget* widget = widgetOf(window, control);
+        if (widget == nullptr || words.name.empty())
+            continue;
+        widget->setAccessibleName(text(words.name));
+        widget->setAccessibleDescription(text(words.description));
+        if (const forms::Control* label = forms::texts::labelOf(form, control))
+            if (auto* shown = qobject_cast<QLabel*>(widgetOf(window, *label)))
+                shown->setBuddy(widget);
+    }
 }
 
 void apply(QWidget* widget, const forms::Form& form, const forms::Control& control) {

@@ -50,6 +50,10 @@ W* make(QWidget* window, const forms::Form& form, std::string_view name, int ind
     return widget;
 }
 
+// What a screen reader says of the window and of each of its controls, as the words of the
+// form give it; a control they leave unnamed keeps its caption.
+void describe(QWidget* window, const forms::Form& form);
+
 // Focus moves in the stored tab order, over the controls that take it.
 void orderFocus(QWidget* window, const forms::Form& form);
 

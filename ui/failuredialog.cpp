@@ -1,13 +1,17 @@
 #include "ui/failuredialog.h"
 
+#include "forms/texts.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -26,6 +30,34 @@ constexpr double screenShare = 0.6;
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+// A path breaks only where it no longer fits, never at its own "-" or "/", which would read as
+// the end of a name: an invisible joiner after each keeps them with what follows. Copied text
+// leaves the joiners out.
+constexpr QChar joiner(0x2060);
+
+QString unbroken(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        out += c;
+        if (c == QLatin1Char('-') || c == QLatin1Char('/'))
+            out += joiner;
+    }
+    return out;
+}
+
+class FailureText : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override {
+        auto* data = new QMimeData;
+        data->setText(textCursor().selection().toPlainText().remove(joiner));
+        return data;
+    }
+};
 
 // Each cause leads in bold; its advice and its files follow in the plain face, the files'
 // lines wrapping under their own indent.
@@ -74,19 +106,19 @@ FailureDialog::FailureDialog(const addons::Report& report, QWidget* parent) : QD
     icon->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(side, side));
     icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    icon->setAccessibleName(QStringLiteral("Warning"));
+    icon->setAccessibleName(fromUtf8(std::string(forms::texts::warning)));
 
     const QString all = fromUtf8(addons::plainText(report)).trimmed();
-    text_ = new QTextEdit(this);
+    text_ = new FailureText(this);
     text_->setObjectName(QStringLiteral("failures"));
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setLineWrapMode(QTextEdit::WidgetWidth);
     // Paths have no blanks to break at: they break anywhere rather than run out of sight.
     text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    text_->setPlainText(all);
+    text_->setPlainText(unbroken(all));
     emphasiseCauses(*text_, report);
-    text_->setAccessibleName(QStringLiteral("What went wrong"));
+    text_->setAccessibleName(fromUtf8(std::string(forms::texts::whatWentWrong)));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
@@ -119,6 +151,10 @@ FailureDialog::FailureDialog(const addons::Report& report, QWidget* parent) : QD
            std::min(room.height(), margins.top() + textHeight + grid->verticalSpacing() +
                                        buttons->sizeHint().height() + margins.bottom()));
     ok_->setFocus();
+}
+
+QString FailureDialog::plainText() const {
+    return text_->toPlainText().remove(joiner);
 }
 
 void FailureDialog::done(int result) {

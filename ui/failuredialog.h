@@ -18,6 +18,8 @@ public:
     FailureDialog(const addons::Report& report, QWidget* parent);
 
     QTextEdit* text() const { return text_; }
+    // The text as the player reads and copies it.
+    QString plainText() const;
     QPushButton* ok() const { return ok_; }
 
     // Closes and hands the keyboard back to the window it came from: a window without a

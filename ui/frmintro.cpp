@@ -2,6 +2,7 @@
 
 #include "forms/frmintro.h"
 #include "platform/directories.h"
+#include "forms/texts.h"
 #include "ui/controls.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
@@ -67,20 +68,20 @@ void frmintro::driveChanged() {
         return;
     Drive1->setCurrentDrive(previous);
     Dir1->setDrive(Drive1->drive());
-    warn(QStringLiteral("The drive %1 cannot be opened.")
-             .arg(QString::fromStdString(Drive1->driveAt(chosen).label)));
+    const QString reason = Dir1->lastError();
+    warn(text(forms::texts::driveRefused(Drive1->driveAt(chosen).label, reason.toStdString())));
 }
 
 // The list stays where it was; the player learns why the entry did not open.
 void frmintro::directoryRefused(const QString& reason) {
-    warn(QStringLiteral("The directory cannot be opened: %1").arg(reason));
+    warn(text(forms::texts::directoryRefused(reason.toStdString())));
 }
 
 // The message is titled for this window (the window system adds the program's name), and the
 // keyboard comes back here when it closes: not every window manager gives it back to a window
 // without a taskbar entry.
 void frmintro::warn(const QString& message) {
-    QMessageBox::warning(this, QStringLiteral("Game directory"), message);
+    QMessageBox::warning(this, text(forms::texts::gameDirectory), message);
     activateWindow();
 }
 
@@ -90,24 +91,10 @@ void frmintro::focusLitNext() {
 }
 
 void frmintro::describeForScreenReaders() {
-    setAccessibleName(QStringLiteral("Quelvara add-ons: game directory"));
-    Picture1->setAccessibleName(QStringLiteral("Background picture"));
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
-    Drive1->setAccessibleDescription(QStringLiteral("The drive the directory list shows"));
-    Dir1->setAccessibleName(QStringLiteral("Directory"));
-    Dir1->setAccessibleDescription(
-        QStringLiteral("Enter or a double-click opens the highlighted directory and makes it "
-                       "the game directory"));
-    picnextoff->setAccessibleName(QStringLiteral("Next"));
+    // A button before it is named: a screen reader takes the kind when it first asks.
     picnexton->setImageButton(true);
-    picnexton->setAccessibleName(QStringLiteral("Next"));
-    picnexton->setAccessibleDescription(
-        QStringLiteral("Goes on to the add-ons, with the game directory in the path field"));
     Picture2->setImageButton(true);
-    Picture2->setAccessibleName(QStringLiteral("Close"));
-    Picture2->setAccessibleDescription(QStringLiteral("Ends the program"));
-    txtpath->setAccessibleName(QStringLiteral("Game directory"));
-    Label1->setBuddy(txtpath);
+    describe(this, forms::frmintro);
 }
 
 void frmintro::directoryChanged() {

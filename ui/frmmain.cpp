@@ -17,10 +17,9 @@ namespace {
 
 using addons::GroupId;
 
-// The members that hold each group's controls, and the group as a screen reader says it.
+// The members that hold each group's controls.
 struct GroupMembers {
     GroupId id;
-    std::string_view spoken;
     QGroupBox* frmmain::*frame;
     std::vector<QCheckBox*> frmmain::*boxes;
     QPushButton* frmmain::*install;
@@ -28,14 +27,14 @@ struct GroupMembers {
 };
 
 constexpr GroupMembers groups[] = {
-    {GroupId::SquadAddons, "QuELvarA add-ons", &frmmain::Frame1, &frmmain::Check1,
-     &frmmain::cmdinstall, &frmmain::Command1},
-    {GroupId::SquadBanners, "QuELvarA banners", &frmmain::Frame2, &frmmain::Check2,
-     &frmmain::cmdinstallbanner, &frmmain::cmduninstallbanner},
-    {GroupId::ThemedGraphics, "Star Wars graphics", &frmmain::Frame3, &frmmain::Check3,
-     &frmmain::Command2, &frmmain::Command3},
-    {GroupId::ThemedSounds, "Star Wars sounds", &frmmain::Frame4, &frmmain::Check4,
-     &frmmain::Command5, &frmmain::Command4},
+    {GroupId::SquadAddons, &frmmain::Frame1, &frmmain::Check1, &frmmain::cmdinstall,
+     &frmmain::Command1},
+    {GroupId::SquadBanners, &frmmain::Frame2, &frmmain::Check2, &frmmain::cmdinstallbanner,
+     &frmmain::cmduninstallbanner},
+    {GroupId::ThemedGraphics, &frmmain::Frame3, &frmmain::Check3, &frmmain::Command2,
+     &frmmain::Command3},
+    {GroupId::ThemedSounds, &frmmain::Frame4, &frmmain::Check4, &frmmain::Command5,
+     &frmmain::Command4},
 };
 
 constexpr std::pair<PictureBox * frmmain::*, std::string_view> pictures[] = {
@@ -139,32 +138,10 @@ void frmmain::report(Operation operation, const addons::Failures& failures) {
 // What a screen reader says of the controls whose captions do not tell: the check boxes' own
 // captions do, and stay their names.
 void frmmain::describeForScreenReaders() {
-    setAccessibleName(QStringLiteral("Quelvara add-ons"));
-    Picture1->setAccessibleName(QStringLiteral("Background picture"));
+    // A button before it is named: a screen reader takes the kind when it first asks.
     Picture2->setImageButton(true);
-    Picture2->setAccessibleName(QStringLiteral("Close"));
-    Picture2->setAccessibleDescription(QStringLiteral("Ends the program"));
     Picture3->setImageButton(true);
-    Picture3->setAccessibleName(QStringLiteral("Minimise"));
-    Picture3->setAccessibleDescription(QStringLiteral("Minimises the window"));
-
-    const std::pair<PictureBox*, std::size_t> previews[] = {
-        {Picture4, 0}, {Picture5, 1}, {Picture6, 2}, {Picture7, 3}};
-    const addons::AddonGroup& banners = addons::group(GroupId::SquadBanners);
-    for (const auto& [preview, option] : previews)
-        preview->setAccessibleName(QStringLiteral("Preview of ") +
-                                   text(banners.options[option].caption));
-
-    for (const GroupMembers& members : groups) {
-        const QString group = text(members.spoken);
-        (this->*members.frame)->setAccessibleName(group);
-        QPushButton* install = this->*members.install;
-        install->setAccessibleName(QStringLiteral("Install"));
-        install->setAccessibleDescription(QStringLiteral("Installs the ticked ") + group);
-        QPushButton* uninstall = this->*members.uninstall;
-        uninstall->setAccessibleName(QStringLiteral("UnInstall"));
-        uninstall->setAccessibleDescription(QStringLiteral("Uninstalls the ticked ") + group);
-    }
+    describe(this, forms::frmmain);
 }
 
 } // namespace quelvara::ui

@@ -1,16 +1,13 @@
 #include "win32/frmintro.h"
 
 #include "forms/frmintro.h"
+#include "forms/texts.h"
 #include "win32/controls.h"
 #include "win32/text.h"
 
 #include <utility>
 
 namespace quelvara::win32 {
-
-namespace {
-constexpr wchar_t messageTitle[] = L"Quelvara add-ons";
-}
 
 frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& workingDirectory)
     : Panel(forms::frmintro), Picture1(picture("Picture1")), Drive1(control("Drive1")),
@@ -39,7 +36,7 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
     });
     Dir1->pathChanged = [this] { directoryChanged(); };
     Dir1->openFailed = [this](const std::string& reason) {
-        refused("The directory cannot be opened: " + reason);
+        refused(forms::texts::directoryRefused(reason));
     };
     picnextoff->pointerMoved = [this] { showLitNext(); };
     // The keyboard reaches Next as the pointer does: arriving on the plain image lights it.
@@ -80,7 +77,7 @@ void frmintro::driveChanged(int previous) {
         return;
     currentDrive_ = previous;
     SendMessageW(Drive1, CB_SETCURSEL, static_cast<WPARAM>(previous), 0);
-    refused("The drive " + drives_[chosen].label + " cannot be opened: " + Dir1->lastError());
+    refused(forms::texts::driveRefused(drives_[chosen].label, Dir1->lastError()));
 }
 
 void frmintro::directoryChanged() {
@@ -90,7 +87,8 @@ void frmintro::directoryChanged() {
 }
 
 void frmintro::refused(const std::string& message) const {
-    MessageBoxW(window(), wide(message).c_str(), messageTitle, MB_OK | MB_ICONWARNING);
+    const std::wstring title = wide(forms::texts::messageTitle(forms::texts::gameDirectory));
+    MessageBoxW(window(), wide(message).c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void frmintro::showLitNext() {

@@ -1,7 +1,7 @@
 #include "win32/frmmain.h"
 
 #include "forms/frmmain.h"
-#include "win32/text.h"
+#include "win32/failuredialog.h"
 
 #include <string>
 
@@ -78,9 +78,8 @@ void frmmain::run(Operation operation, const addons::AddonGroup& group,
 void frmmain::report(Operation operation, const addons::Failures& failures) const {
     if (failures.empty())
         return;
-    const addons::Report report = addons::report(operation, failures);
-    MessageBoxW(window(), wide(addons::plainText(report)).c_str(), wide(report.title).c_str(),
-                MB_OK | MB_ICONWARNING);
+    FailureDialog message(window(), addons::report(operation, failures));
+    message.run();
 }
 
 } // namespace quelvara::win32

@@ -1,5 +1,7 @@
 #include "win32/panel.h"
 
+#include "forms/texts.h"
+#include "win32/accessibility.h"
 #include "win32/controls.h"
 #include "win32/resources.h"
 #include "win32/text.h"
@@ -17,9 +19,6 @@ using forms::Kind;
 
 // What a control without a font of its own shows: the system's default dialog font.
 constexpr forms::Font defaultDialogFont{"MS Sans Serif", 8, 400};
-
-// The window system's name for a window whose layout gives it none: the program's.
-constexpr wchar_t programName[] = L"Quelvara";
 
 // Sent to itself once the window has been minimised or restored, to take or give up the
 // taskbar entry when that is over.
@@ -162,13 +161,12 @@ Panel::Panel(const forms::Form& form) : form_(form) {
     if (!RegisterClassExW(&c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         failed("RegisterClassExW");
 
-    const std::wstring title =
-        form.window.caption.empty() ? std::wstring(programName) : wide(form.window.caption);
+    caption_ = wide(form.window.caption);
     // No caption, system menu or minimise box: nothing of the window system's own shows on the
     // window, and nothing offers to move it. Its place and size follow once its density is
     // known.
-    window_ = CreateWindowExW(0, name.c_str(), title.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0,
-                              0, owner(), nullptr, GetModuleHandleW(nullptr), this);
+    window_ = CreateWindowExW(0, name.c_str(), caption_.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                              0, 0, owner(), nullptr, GetModuleHandleW(nullptr), this);
     if (!window_)
         failed("CreateWindowExW");
     if (!form.window.icon.empty()) {
@@ -192,6 +190,7 @@ Panel::Panel(const forms::Form& form) : form_(form) {
     });
     for (const Built* b : focusable)
         tabOrder_.push_back(b->window);
+    describe(window_, form, [this](const forms::Control& c) { return control(c.name, c.index); });
 }
 
 Panel::~Panel() {
@@ -399,6 +398,10 @@ void Panel::setTaskbarEntry(bool entry) {
     if (entry == taskbarEntry_)
         return;
     taskbarEntry_ = entry;
+    // The stored caption is the window's name; a taskbar entry needs one to show, so while it
+    // has one the window bears the program's name where the caption is empty.
+    const std::wstring program = wide(forms::texts::programName);
+    SetWindowTextW(window_, entry && caption_.empty() ? program.c_str() : caption_.c_str());
     // An owned window has an entry only as an application window.
     const LONG_PTR ex = GetWindowLongPtrW(window_, GWL_EXSTYLE);
     SetWindowLongPtrW(window_, GWL_EXSTYLE, entry ? ex | WS_EX_APPWINDOW : ex & ~WS_EX_APPWINDOW);

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -88,6 +89,7 @@ private:
     const forms::Form& form_;
     int dpi_ = 96;
     HWND window_ = nullptr;
+    std::wstring caption_;                 // the stored one
     std::vector<Built> controls_;          // in layout order
     std::vector<HWND> tabOrder_;           // the controls that take the focus, by tab index
     std::map<HWND, std::size_t> byWindow_; // a control, or a part of it, to its place above

@@ -16,20 +16,27 @@ constexpr auto Copy = Failure::Action::Copy;
 constexpr auto Check = Failure::Action::Check;
 constexpr auto Delete = Failure::Action::Delete;
 
-const std::string game = "Your Subspace Path . .";
+const std::string game = "C:\\Games\\SubSpace";
 const std::string pack = "/home/p/demo";
 
 // A copy of one sound file, as install builds its paths, failing as the service said.
 Failure copy(const std::string& name, Cause cause, const std::string& about, bool inSource = false,
-             const std::string& reason = "the reason") {
-    return {Copy,    pack + "\\shipaddon\\" + name, game + "\\" + name, reason, cause, about,
+             const std::string& reason = "the reason", const std::string& into = game) {
+    return {Copy,    pack + "\\shipaddon\\" + name, into + "\\" + name, reason, cause, about,
             inSource};
 }
 
 Failure removal(Failure::Action action, const std::string& name, Cause cause,
-                const std::string& about, const std::string& reason = "the reason") {
-    return {action, {}, game + "\\" + name, reason, cause, about, false};
+                const std::string& about, const std::string& reason = "the reason",
+                const std::string& from = game) {
+    return {action, {}, from + "\\" + name, reason, cause, about, false};
 }
+
+const std::string wholePack = "Get the whole pack from your squad. This program must lie in the "
+                              "pack's directory, beside the folders queladdon, banner and "
+                              "shipaddon.";
+const std::string chooseAgain =
+    "To choose another game directory, end the program and start it again.";
 
 struct Case {
     const char* name;
@@ -39,7 +46,7 @@ struct Case {
 };
 
 std::vector<Case> cases() {
-    const std::string missingGame = "/home/p/demo/Your Subspace Path . .";
+    const std::string missingGame = "/home/p/nogame";
     Failures allSounds;
     std::vector<std::string> soundNames;
     for (int i = 1; i <= 26; ++i) {
@@ -56,7 +63,33 @@ std::vector<Case> cases() {
          allSounds,
          {{"The game directory was not found: " + missingGame +
                " does not exist. 26 files were not installed.",
-           "To choose another game directory, end the program and start it again.", soundNames}}},
+           chooseAgain, soundNames}}},
+        {"the untouched prompt as the game directory: no game directory was chosen",
+         Operation::Install,
+         {copy("bomb1.wa2", Cause::MissingDirectory, "/home/p/demo/Your Subspace Path . .", false,
+               "the reason", "Your Subspace Path . ."),
+          copy("bomb2.wa2", Cause::Other, "", false, "odd", "Your Subspace Path . .")},
+         {{"No game directory was chosen: the path field still read \"Your Subspace Path . .\". "
+           "2 files were not installed.",
+           "End the program, start it again and choose the directory of Subspace, then press "
+           "Install.",
+           {"bomb1.wa2", "bomb2.wa2"}}}},
+        {"uninstall from a drive that does not exist, as both systems report it",
+         Operation::Uninstall,
+         {removal(Check, "disp.bm2", Cause::MissingDrive, "Q:", "Q: gone", "Q:\\Games"),
+          removal(Check, "flag.bm2", Cause::MissingDrive, "Q:", "Q: gone", "Q:\\Games")},
+         {{"The game directory is on the drive Q:, which does not exist. 2 files were not "
+           "uninstalled.",
+           chooseAgain,
+           {"disp.bm2", "flag.bm2"}}}},
+        {"a drive letter where the Wine prefix does not exist: where it was looked for",
+         Operation::Install,
+         {copy("bomb1.wa2", Cause::MissingWinePrefix, "/home/p/.wine")},
+         {{"The game directory is on a drive of the Wine prefix /home/p/.wine, which does not "
+           "exist. 1 file was not installed.",
+           "To use another Wine prefix, start the program with WINEPREFIX set to it. " +
+               chooseAgain,
+           {"bomb1.wa2"}}}},
         {"one file",
          Operation::Install,
          {copy("bomb1.wa2", Cause::NoSpace, "/g")},
@@ -71,11 +104,11 @@ std::vector<Case> cases() {
           copy("Q_Cadet.bmp", Cause::MissingFile, "/p/banner", true)},
          {{"The add-on pack is incomplete: /p/shipaddon does not exist. 2 files were not "
            "installed.",
-           "",
+           wholePack,
            {"bomb1.wa2", "bomb2.wa2"}},
           {"The add-on pack is incomplete: files are missing from /p/banner. 2 files were not "
            "installed.",
-           "",
+           wholePack,
            {"quel_q.bmp", "Q_Cadet.bmp"}}}},
         {"a cause the service could not name comes last, with each file's own reason",
          Operation::Install,

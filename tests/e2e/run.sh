@@ -424,8 +424,14 @@ case_journey_lists() {
     wait_intro
 
     pick_drive "$home_drive"
-    wait_dir1_rows 2 "after picking the home drive (its top and Games)"
-    open_dir1_row 1
+    # The Windows program lists folders whose names begin with a dot too, as Windows does; they
+    # sort before Games.
+    local dots=0
+    if [[ $program == *.exe ]]; then
+        dots=$(find "$work/home" -mindepth 1 -maxdepth 1 -type d -name '.*' | wc -l)
+    fi
+    wait_dir1_rows $((2 + dots)) "after picking the home drive (its top, Games, $dots dot-folders)"
+    open_dir1_row $((1 + dots))
     wait_dir1_rows 3 "after opening Games"
     open_dir1_row 2
     wait_dir1_rows 4 "after opening SubSpace (above it, itself and its zones)"
@@ -664,7 +670,7 @@ case_minimise_restore() {
         within "$wait_limit" minimised "$main" ||
             fail "frmmain is not minimised with a taskbar entry: $(geometry "$main");" \
                 "$(xprop -id "$main" _NET_WM_STATE)"
-        linux_only named "frmmain's taskbar entry" "$main" Quelvara
+        named "frmmain's taskbar entry" "$main" Quelvara
         case $way in
         alt+Tab) keys alt+Tab ;;
         *) $way "$main" ;;
@@ -673,7 +679,7 @@ case_minimise_restore() {
             fail "after $way frmmain is not back without a taskbar entry: $(geometry "$main");" \
                 "$(xprop -id "$main" _NET_WM_STATE)"
         [ "$(geometry "$main")" = "$place" ] || fail "frmmain came back elsewhere: $(geometry "$main")"
-        linux_only named "frmmain, restored," "$main" ""
+        named "frmmain, restored," "$main" ""
         main_painted
         for key in "${!ticked[@]}"; do
             within "$wait_limit" looks_ticked "${key%%.*}" "${key#*.}" ||

@@ -254,6 +254,39 @@ TEST_CASE("a copy to a drive root") {
     CHECK(tree.read("prefix/drive_c/disp.bm2") == "new");
 }
 
+// A drive letter that leads nowhere is one trouble for every file on it, told by its kind: the
+// drive, or, where the Wine prefix itself is missing, the prefix and where it was looked for.
+TEST_CASE("a drive letter that leads nowhere says what is missing") {
+    const Install tree;
+    struct Case {
+        const char* name;
+        std::string prefix;
+        std::string path;
+        quelvara::addons::Cause cause;
+        std::string about;
+    };
+    const Case cases[] = {
+        {"a drive the prefix lacks", tree.at("prefix"), "Q:\\Games\\disp.bm2",
+         quelvara::addons::Cause::MissingDrive, "Q:"},
+        {"no prefix where it was looked for", tree.at("no-prefix"), "C:\\Games\\disp.bm2",
+         quelvara::addons::Cause::MissingWinePrefix, tree.at("no-prefix")},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            SystemFileServices files({tree.root(), c.prefix});
+            const quelvara::addons::Existence test = files.fileExists(c.path);
+            REQUIRE(test.error);
+            CHECK(test.error->cause == c.cause);
+            CHECK(test.error->about == c.about);
+            const quelvara::addons::Error copy =
+                files.copyFile(tree.at("pack") + "\\queladdon\\Disp.bm2", c.path);
+            REQUIRE(copy);
+            CHECK(copy->cause == c.cause);
+            CHECK(copy->about == c.about);
+            CHECK(copy->reason.find(c.about) != std::string::npos);
+        }
+}
+
 TEST_CASE("what counts as an existing file") {
     struct Case {
         const char* name;

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 
 using namespace quelvara;
 
@@ -55,6 +56,7 @@ private slots:
     void fitsTheScreenAndGrows_data();
     void fitsTheScreenAndGrows();
     void textCanBeSelectedAndCopied();
+    void pathsBreakOnlyWhereTheyNoLongerFit();
     void closingGivesTheKeyboardBack();
 };
 
@@ -63,12 +65,13 @@ void FailureDialogTest::showsTheReportWithItsCausesFirst() {
     QWidget parent;
     ui::FailureDialog dialog(report, &parent);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Install"));
-    const QString shown = dialog.text()->toPlainText();
-    QCOMPARE(shown, QString::fromStdString(addons::plainText(report)).trimmed());
-    QVERIFY(shown.startsWith(QStringLiteral(
-        "The game directory was not found: /home/player/demo/Your Subspace Path . . does not "
-        "exist. 26 files were not installed.\nTo choose another game directory, end the program "
-        "and start it again.\n    sound0.wa2, sound1.wa2, ")));
+    const QString all = dialog.plainText();
+    QCOMPARE(all, QString::fromStdString(addons::plainText(report)).trimmed());
+    QVERIFY(all.startsWith(
+        QStringLiteral("No game directory was chosen: the path field still read \"Your Subspace "
+                       "Path . .\". 26 files were not installed.\nEnd the program, start it "
+                       "again and choose the directory of Subspace, then press Install.\n    "
+                       "sound0.wa2, sound1.wa2, ")));
     // The cause leads in bold; the files under it do not.
     const auto weightAt = [&dialog](int line) {
         QTextCursor cursor(dialog.text()->document()->findBlockByNumber(line));
@@ -124,10 +127,37 @@ void FailureDialogTest::textCanBeSelectedAndCopied() {
     text->setFocus();
     QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), text->toPlainText());
+    const QString all = QString::fromStdString(addons::plainText(reportOf(2))).trimmed();
+    QCOMPARE(QGuiApplication::clipboard()->text(), all);
     // Typing changes nothing.
     QTest::keyClicks(text, "x");
-    QCOMPARE(text->toPlainText(), QString::fromStdString(addons::plainText(reportOf(2))).trimmed());
+    QCOMPARE(dialog.plainText(), all);
+}
+
+// A deep path with dashes and slashes in a cause too long for one line: the line breaks at a
+// blank, never right after a "-" or a "/" of the path.
+void FailureDialogTest::pathsBreakOnlyWhereTheyNoLongerFit() {
+    const std::string deep = "/home/player/.wine-games/drive_c/Sub-Space/zone-a/b-c/d-e/f-g/h-i";
+    const addons::Report report = addons::report(
+        addons::Operation::Install, {{addons::Failure::Action::Copy, "p\\x.wa2", "g\\x.wa2", "",
+                                      addons::Cause::ReadOnlyDirectory, deep, false}});
+    QWidget parent;
+    ui::FailureDialog dialog(report, &parent);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    int wrapped = 0;
+    for (QTextBlock block = dialog.text()->document()->begin(); block.isValid();
+         block = block.next()) {
+        const QString line = block.text().remove(QChar(0x2060));
+        QTextLayout* layout = block.layout();
+        for (int i = 1; i < layout->lineCount(); ++i, ++wrapped) {
+            const QString before = block.text().left(layout->lineAt(i).textStart());
+            const QString plain = QString(before).remove(QChar(0x2060));
+            QVERIFY2(!plain.endsWith(QLatin1Char('-')) && !plain.endsWith(QLatin1Char('/')),
+                     qPrintable(plain + QStringLiteral(" | ") + line));
+        }
+    }
+    QVERIFY(wrapped > 0); // the case is one that wraps
 }
 
 void FailureDialogTest::closingGivesTheKeyboardBack() {

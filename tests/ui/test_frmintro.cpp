@@ -2,6 +2,7 @@
 // directory list and the path field keep in step.
 
 #include "forms/frmintro.h"
+#include "forms/texts.h"
 #include "support/formcheck.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
@@ -289,16 +290,20 @@ private slots:
         Fixture f;
         f.w().Dir1->setPath(f.a + "/SubSpace/Zones");
         const QString before = f.w().txtpath->text();
-        QString told;
-        QTimer::singleShot(0, [&told] {
+        QString told, title;
+        QTimer::singleShot(0, [&told, &title] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 told = box->text();
+                title = box->windowTitle();
                 box->accept();
             }
         });
         f.w().Drive1->setFocus();
         QTest::keyClick(f.w().Drive1, Qt::Key_End);
-        QVERIFY(told.contains("gone:"));
+        // The drive, and why it did not open, in the words and under the title of both programs.
+        const QString drive = QString::fromStdString(forms::texts::driveRefused("gone:", ""));
+        QVERIFY2(told.startsWith(drive) && told.size() > drive.size(), qPrintable(told));
+        QCOMPARE(title, QString::fromStdString(std::string(forms::texts::gameDirectory)));
         QCOMPARE(f.w().Drive1->currentDrive(), 0);
         QCOMPARE(f.w().Drive1->currentIndex(), 0);
         QCOMPARE(f.w().Dir1->nativePath(), f.a + "/SubSpace/Zones");

@@ -212,8 +212,8 @@ public:
             auto* dialog = qobject_cast<ui::FailureDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
-            seen.push_back({dialog->windowTitle(), dialog->text()->toPlainText(),
-                            dialog->parentWidget(), dialog->frameGeometry().size()});
+            seen.push_back({dialog->windowTitle(), dialog->plainText(), dialog->parentWidget(),
+                            dialog->frameGeometry().size()});
             dialog->done(QDialog::Accepted);
         });
         timer_.start();
@@ -897,12 +897,14 @@ void FrmmainTest::onDiskNamesakesShareOneFile() {
 void FrmmainTest::onDiskMissingDirectoriesLeadTheMessage_data() {
     QTest::addColumn<bool>("withPack");
     QTest::addColumn<bool>("withGame");
-    QTest::addColumn<QString>("lead");   // {top}: the test's own directory
-    QTest::addColumn<QString>("advice"); // empty: the message gives none
+    QTest::addColumn<QString>("lead"); // {top}: the test's own directory
+    QTest::addColumn<QString>("advice");
     QTest::newRow("no pack") << false << true
                              << "The add-on pack is incomplete: {top}/pack does not exist. 26 "
                                 "files were not installed."
-                             << "";
+                             << "Get the whole pack from your squad. This program must lie in the "
+                                "pack's directory, beside the folders queladdon, banner and "
+                                "shipaddon.";
     QTest::newRow("no game directory")
         << true << false
         << "The game directory was not found: {top}/SubSpace does not exist. 26 files were not "

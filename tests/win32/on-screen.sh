@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# on-screen.sh COMMAND...: runs COMMAND on a virtual X display of its own, for tests whose
+# windows must exist (Wine makes none without a display), in a copy of the Wine prefix that
+# WINEPREFIX names with a server of its own: a prefix's desktop takes the display of the first
+# program that starts it, and the other tests run without one. The display, the copy and its
+# server are gone when this ends, however it ends.
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../../scripts/display.sh
+source "$here/../../scripts/display.sh"
+# shellcheck source=../../scripts/wine.sh
+source "$here/../../scripts/wine.sh"
+: "${WINEPREFIX:?set WINEPREFIX to the prefix the tests run in}"
+template=$WINEPREFIX
+home=$(mktemp -d)
+finish() {
+    wine_server_stop
+    virtual_display_stop
+    rm -rf "$home"
+}
+trap finish EXIT
+virtual_display_start "$home"
+wine_prefix_copy "$template" "$home/prefix"
+"$@"

@@ -1,0 +1,234 @@
+#include "win32/accessibility.h"
+
+#include "forms/texts.h"
+#include "win32/text.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <memory>
+
+namespace quelvara::win32 {
+
+namespace {
+
+// The system's account of a window, with its own words in place of the system's for the window
+// itself; its parts (a list's rows, a scroll bar) stay the system's.
+class Spoken final : public IAccessible {
+public:
+    Spoken(IAccessible* inner, std::wstring name, std::wstring description, long role)
+        : inner_(inner), name_(std::move(name)), description_(std::move(description)), role_(role) {
+    }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        if (out == nullptr)
+            return E_POINTER;
+        if (id == IID_IUnknown || id == IID_IDispatch || id == __uuidof(IAccessible)) {
+            *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&count_); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&count_);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    // IDispatch: screen readers call the methods directly.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        return inner_->GetTypeInfoCount(n);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override {
+        return inner_->GetTypeInfo(i, l, t);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID r, LPOLESTR* n, UINT c, LCID l,
+                                            DISPID* d) override {
+        return inner_->GetIDsOfNames(r, n, c, l, d);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID d, REFIID r, LCID l, WORD f, DISPPARAMS* p, VARIANT* v,
+                                     EXCEPINFO* e, UINT* a) override {
+        return inner_->Invoke(d, r, l, f, p, v, e, a);
+    }
+
+    // IAccessible: the window's own words, the rest the system's.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
+        if (self(child) && !name_.empty())
+            return text(name_, out);
+        return inner_->get_accName(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
+        if (self(child) && !description_.empty())
+            return text(description_, out);
+        return inner_->get_accDescription(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
+        if (self(child) && role_ != 0 && out != nullptr) {
+            out->vt = VT_I4;
+            out->lVal = role_;
+            return S_OK;
+        }
+        return inner_->get_accRole(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
+        return inner_->get_accParent(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* out) override {
+        return inner_->get_accChildCount(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT c, IDispatch** out) override {
+        return inner_->get_accChild(c, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT c, BSTR* out) override {
+        return inner_->get_accValue(c, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT c, VARIANT* out) override {
+        return inner_->get_accState(c, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT c, BSTR* out) override {
+        return inner_->get_accHelp(c, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT c, long* topic) override {
+        return inner_->get_accHelpTopic(file, c, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT c, BSTR* out) override {
+        return inner_->get_accKeyboardShortcut(c, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override {
+        return inner_->get_accFocus(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
+        return inner_->get_accSelection(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT c, BSTR* out) override {
+        return inner_->get_accDefaultAction(c, out);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT c) override {
+        return inner_->accSelect(flags, c);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT c) override {
+        return inner_->accLocation(x, y, w, h, c);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long dir, VARIANT start, VARIANT* out) override {
+        return inner_->accNavigate(dir, start, out);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* out) override {
+        return inner_->accHitTest(x, y, out);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override {
+        return inner_->accDoDefaultAction(c);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT c, BSTR name) override {
+        return inner_->put_accName(c, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT c, BSTR value) override {
+        return inner_->put_accValue(c, value);
+    }
+
+private:
+    ~Spoken() { inner_->Release(); }
+
+    static bool self(const VARIANT& child) {
+        return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+    }
+
+    static HRESULT text(const std::wstring& words, BSTR* out) {
+        if (out == nullptr)
+            return E_POINTER;
+        *out = SysAllocStringLen(words.data(), static_cast<UINT>(words.size()));
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+
+    IAccessible* inner_;
+    std::wstring name_, description_;
+    long role_;
+    LONG count_ = 1;
+};
+
+// The kind of each control, said outright: the system's account of a window of its own class
+// knows none, and Wine's knows none for any class.
+long roleOf(const forms::Control& c) {
+    switch (c.kind) {
+    case forms::Kind::Picture:
+        // Images that act when clicked show the crosshair; the others are pictures.
+        return c.pointer == forms::Pointer::Crosshair ? ROLE_SYSTEM_PUSHBUTTON
+                                                      : ROLE_SYSTEM_GRAPHIC;
+    case forms::Kind::DriveList:
+        return ROLE_SYSTEM_COMBOBOX;
+    case forms::Kind::DirList:
+        return ROLE_SYSTEM_LIST;
+    case forms::Kind::TextField:
+        return ROLE_SYSTEM_TEXT;
+    case forms::Kind::Label:
+        return ROLE_SYSTEM_STATICTEXT;
+    case forms::Kind::Frame:
+        return ROLE_SYSTEM_GROUPING;
+    case forms::Kind::CheckBox:
+        return ROLE_SYSTEM_CHECKBUTTON;
+    case forms::Kind::PushButton:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    }
+    return 0;
+}
+
+constexpr wchar_t wordsProperty[] = L"quelvara.spoken";
+
+struct Words {
+    std::wstring name, description;
+    long role;
+};
+
+// Each request makes the account afresh: the system's part of it follows the control.
+LRESULT CALLBACK answer(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                        DWORD_PTR data) {
+    auto* words = reinterpret_cast<Words*>(data);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, &answer, id);
+        RemovePropW(window, wordsProperty);
+        delete words;
+    } else if (message == WM_GETOBJECT && static_cast<LONG>(l) == OBJID_CLIENT) {
+        IAccessible* own = nullptr;
+        if (SUCCEEDED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&own)))) {
+            auto* spoken = new Spoken(own, words->name, words->description, words->role);
+            const LRESULT object = LresultFromObject(__uuidof(IAccessible), w, spoken);
+            spoken->Release();
+            return object;
+        }
+    }
+    return DefSubclassProc(window, message, w, l);
+}
+
+} // namespace
+
+void describe(HWND control, std::string name, std::string description, long role) {
+    // Named anew, the window keeps one account: the latest words replace the earlier ones.
+    if (auto* earlier = static_cast<Words*>(GetPropW(control, wordsProperty)))
+        delete earlier;
+    auto* words = new Words{wide(name), wide(description), role};
+    SetPropW(control, wordsProperty, words);
+    SetWindowSubclass(control, &answer, 1, reinterpret_cast<DWORD_PTR>(words));
+}
+
+void describe(HWND window, const forms::Form& form, const ControlOf& controlOf) {
+    describe(window, forms::texts::spoken(form).name, {}, ROLE_SYSTEM_WINDOW);
+    for (const forms::Control& c : form.controls) {
+        HWND control = controlOf(c);
+        if (control == nullptr)
+            continue;
+        forms::texts::Spoken words = forms::texts::spoken(form, c);
+        // No relation between controls can be told here: the label's words come with the
+        // control it names, as its description.
+        if (const forms::Control* label = forms::texts::labelOf(form, c);
+            label != nullptr && words.description.empty())
+            words.description = label->caption;
+        describe(control, std::move(words.name), std::move(words.description), roleOf(c));
+    }
+}
+
+} // namespace quelvara::win32
