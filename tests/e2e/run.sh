@@ -414,6 +414,16 @@ setup_home() {
     mkdir -p "$work/home"
 }
 
+# How many folders whose names begin with a dot the home drive's top shows above the others: the
+# Windows program lists them, as Windows does; the Linux program leaves them out.
+home_dot_folders() {
+    if [ "$program_system" = windows ]; then
+        find "$work/home" -mindepth 1 -maxdepth 1 -type d -name '.*' | wc -l
+    else
+        echo 0
+    fi
+}
+
 # The whole journey with the lists: the home drive picked in the drive list, the game directory
 # opened in the directory list with double-clicks, then every group installed and uninstalled.
 case_journey_lists() {
@@ -424,12 +434,8 @@ case_journey_lists() {
     wait_intro
 
     pick_drive "$home_drive"
-    # The Windows program lists folders whose names begin with a dot too, as Windows does; they
-    # sort before Games.
-    local dots=0
-    if [[ $program == *.exe ]]; then
-        dots=$(find "$work/home" -mindepth 1 -maxdepth 1 -type d -name '.*' | wc -l)
-    fi
+    local dots
+    dots=$(home_dot_folders)
     wait_dir1_rows $((2 + dots)) "after picking the home drive (its top, Games, $dots dot-folders)"
     open_dir1_row $((1 + dots))
     wait_dir1_rows 3 "after opening Games"
@@ -467,8 +473,10 @@ case_journey_wide_name() {
     wait_intro
 
     pick_drive "$home_drive"
-    wait_dir1_rows 2 "after picking the home drive (its top and Jeux 游戏)"
-    open_dir1_row 1
+    local dots
+    dots=$(home_dot_folders)
+    wait_dir1_rows $((2 + dots)) "after picking the home drive (its top, Jeux 游戏, $dots dot-folders)"
+    open_dir1_row $((1 + dots))
     wait_dir1_rows 3 "after opening Jeux 游戏 (above it, itself and its zones)"
     # shellcheck disable=SC2046
     next_goes_out_over $(at_intro $(centre_of "${frmintro_Dir1[@]}")) "the directory list"
