@@ -4,7 +4,7 @@
 // (closed folders). A click or an arrow key only highlights an entry; a double-click or Enter
 // opens it.
 
-#include "win32/dirrows.h"
+#include "model/dirrows.h"
 
 #include <windows.h>
 
@@ -50,7 +50,7 @@ private:
     COLORREF background_;
     COLORREF text_;
     std::string path_;
-    std::vector<DirRow> rows_;
+    std::vector<model::DirRow> rows_;
     std::string lastError_;
 };
 
