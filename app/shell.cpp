@@ -44,8 +44,7 @@ void Shell::makeSelection() {
         *environment_.files);
     QObject::connect(main_.get(), &ui::frmmain::minimiseRequested, main_.get(),
                      [this] { flow_.minimise(); });
-    QObject::connect(main_.get(), &ui::frmmain::endRequested, main_.get(),
-                     [this] { flow_.end(); });
+    QObject::connect(main_.get(), &ui::frmmain::endRequested, main_.get(), [this] { flow_.end(); });
 }
 
 void Shell::showSelection() {

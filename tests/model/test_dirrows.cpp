@@ -69,6 +69,7 @@ struct Row {
 
 std::vector<Row> rowsOf(const std::vector<DirRow>& shown) {
     std::vector<Row> out;
+    out.reserve(shown.size());
     for (const DirRow& r : shown)
         out.push_back({r.text, r.path, r.depth, r.open});
     return out;

@@ -109,8 +109,7 @@ QList<QCheckBox*> allBoxes(const ui::frmmain& window) {
     QList<QCheckBox*> boxes;
     for (const addons::AddonGroup& group : addons::catalogue)
         for (std::size_t i = 0; i < group.options.size(); ++i)
-            boxes << box(window, text(forms::controlsOf(group.id).checkArray),
-                         static_cast<int>(i));
+            boxes << box(window, text(forms::controlsOf(group.id).checkArray), static_cast<int>(i));
     return boxes;
 }
 
