@@ -9,6 +9,7 @@
 #include <doctest/doctest.h>
 
 #include <windows.h>
+#include <windowsx.h>
 
 #include <filesystem>
 #include <string>
@@ -71,8 +72,8 @@ void cursorTo(POINT screen) {
 }
 
 // The pointer moves onto `control`, as the system reports a real move: the cursor's place
-// changes first, so that the move counts as one. Each move lands one pixel lower than the last
-// one on that control, so that no move lands where the cursor already is.
+// changes first, so that the move counts as one, and the control hears of it. Each move lands
+// one pixel off the last one on that control, so that no move lands where the cursor already is.
 void pointerOnto(HWND control) {
     RECT area;
     GetClientRect(control, &area);
@@ -81,8 +82,16 @@ void pointerOnto(HWND control) {
     POINT screen = inside;
     ClientToScreen(control, &screen);
     cursorTo(screen);
-    PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+    // The display's own report of the move comes a moment later, to whichever window is under
+    // the pointer by then; let it pass before the control is told.
+    for (int i = 0; i < 10; ++i) {
+        pump();
+        Sleep(10);
+    }
+    // A message taken from the queue now carries the new place, as a real move does.
+    PostMessageW(nullptr, WM_NULL, 0, 0);
     pump();
+    SendMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
 }
 
 void click(HWND picture) {
@@ -139,7 +148,13 @@ struct Run {
         // The pointer off both windows: a window that appears under it hears of it.
         cursorTo({0, 0});
         shell.start();
-        pump();
+        // The display tells a window that appears under the pointer of it a moment later.
+        for (int i = 0; i < 20; ++i) {
+            pump();
+            Sleep(10);
+        }
+        // The player's pointer comes in over the background.
+        pointerOnto(intro().Picture1->window());
     }
     win32::frmintro& intro() { return shell.intro(); }
     bool lit() {
@@ -212,17 +227,45 @@ TEST_CASE("the Next images follow the pointer: lit over the plain one, plain aga
     }
 }
 
-TEST_CASE("Tab walks the stored order, past the hidden Next image") {
-    Run run;
-    win32::frmintro& w = run.intro();
-    SetFocus(w.Picture1->window());
-    const HWND order[] = {
-        w.Drive1,  w.Dir1->window(),    w.picnextoff->window(), w.Picture2->window(),
-        w.txtpath, w.Picture1->window()};
-    for (const HWND expected : order) {
+namespace {
+
+// Tab from each control of `order` in turn lands on the next one, and from the last back on the
+// first.
+void tabWalks(win32::Shell& shell, const std::vector<HWND>& order) {
+    SetFocus(order.front());
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        CAPTURE(i);
         MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-        CHECK(run.shell.translate(tab));
-        CHECK(GetFocus() == expected);
+        CHECK(shell.translate(tab));
+        CHECK(GetFocus() == order[i % order.size()]);
+    }
+}
+
+} // namespace
+
+TEST_CASE("Tab walks each window's stored order") {
+    Run run;
+    SUBCASE("the game-directory window, past the hidden Next image") {
+        win32::frmintro& w = run.intro();
+        tabWalks(run.shell, {w.Picture1->window(), w.Drive1, w.Dir1->window(),
+                             w.picnextoff->window(), w.Picture2->window(), w.txtpath});
+    }
+    SUBCASE("the selection window: UnInstall before Install in two groups, no frame") {
+        run.next();
+        win32::frmmain& m = *run.shell.selection();
+        std::vector<HWND> order = {m.Picture1->window(), m.Picture2->window(), m.Picture3->window(),
+                                   m.Command1,           m.Check1[0],          m.cmdinstall};
+        order.insert(order.end(), m.Check1.begin() + 1, m.Check1.end());
+        order.insert(order.end(), m.Check2.begin(), m.Check2.end());
+        order.insert(order.end(),
+                     {m.cmdinstallbanner, m.cmduninstallbanner, m.Picture4->window(),
+                      m.Picture5->window(), m.Picture6->window(), m.Picture7->window()});
+        order.insert(order.end(), m.Check3.begin(), m.Check3.begin() + 3);
+        order.insert(order.end(), {m.Command2, m.Command3});
+        order.insert(order.end(), m.Check3.begin() + 3, m.Check3.end());
+        order.insert(order.end(), {m.Command4, m.Command5});
+        order.insert(order.end(), m.Check4.begin(), m.Check4.end());
+        tabWalks(run.shell, order);
     }
 }
 
