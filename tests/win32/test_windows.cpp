@@ -9,7 +9,6 @@
 #include <doctest/doctest.h>
 
 #include <windows.h>
-#include <windowsx.h>
 
 #include <filesystem>
 #include <string>
