@@ -26,11 +26,7 @@ enum class GroupId { SquadAddons, SquadBanners, ThemedGraphics, ThemedSounds };
 
 struct AddonGroup {
     GroupId id;
-    std::string_view frame;           // objectName of the group's frame
-    std::string_view frameCaption;    // text of the frame
-    std::string_view checkArray;      // objectName stem of its check boxes
-    std::string_view installButton;   // objectName of its Install button
-    std::string_view uninstallButton; // objectName of its UnInstall button
+    std::string_view frameCaption; // the group's title on the selection window
     std::string_view packFolder;
     std::span<const AddonOption> options; // by index; the order the operations visit them
 };
@@ -135,16 +131,12 @@ inline constexpr AddonOption soundOptions[] = {
 
 } // namespace detail
 
-// In GroupId order, which is also the order of the frames' names (Frame1 to Frame4).
+// In GroupId order.
 inline constexpr std::array<AddonGroup, 4> catalogue = {{
-    {GroupId::SquadAddons, "Frame1", "-|[ QuELvarA Addons ]|-", "Check1", "cmdinstall", "Command1",
-     "queladdon", detail::squadAddonOptions},
-    {GroupId::SquadBanners, "Frame2", "-|[ QuELvarA Banners ]|-", "Check2", "cmdinstallbanner",
-     "cmduninstallbanner", "banner", detail::bannerOptions},
-    {GroupId::ThemedGraphics, "Frame3", "-|[ Star Wars GRAPHIX ]|-", "Check3", "Command2",
-     "Command3", "shipaddon", detail::graphicsOptions},
-    {GroupId::ThemedSounds, "Frame4", "-|[ Star Wars SOUND ]|-", "Check4", "Command5", "Command4",
-     "shipaddon", detail::soundOptions},
+    {GroupId::SquadAddons, "-|[ QuELvarA Addons ]|-", "queladdon", detail::squadAddonOptions},
+    {GroupId::SquadBanners, "-|[ QuELvarA Banners ]|-", "banner", detail::bannerOptions},
+    {GroupId::ThemedGraphics, "-|[ Star Wars GRAPHIX ]|-", "shipaddon", detail::graphicsOptions},
+    {GroupId::ThemedSounds, "-|[ Star Wars SOUND ]|-", "shipaddon", detail::soundOptions},
 }};
 
 constexpr const AddonGroup& group(GroupId id) {

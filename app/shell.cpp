@@ -18,37 +18,45 @@ Environment systemEnvironment(addons::FileServices& files) {
 Shell::Shell(Environment environment) : environment_(std::move(environment)) {
     intro_ = std::make_unique<ui::frmintro>(environment_.drives, environment_.workingDirectory);
     QObject::connect(intro_.get(), &ui::frmintro::nextRequested, intro_.get(),
-                     [this] { goToSelection(); });
+                     [this] { flow_.next(); });
     QObject::connect(intro_.get(), &ui::frmintro::endRequested, intro_.get(),
-                     environment_.endProgram);
+                     [this] { flow_.end(); });
 }
 
 Shell::~Shell() = default;
 
 void Shell::start() {
+    flow_.start();
+}
+
+void Shell::showIntro() {
     intro_->show();
 }
 
-addons::Locations Shell::locations() const {
-    return {[this] { return intro_->txtpath->text().toStdString(); }, environment_.packDirectory};
+void Shell::hideIntro() {
+    intro_->hide();
 }
 
-// Hide first, then show: the game-directory window goes on existing, with its path field, but
-// is never shown again.
-void Shell::goToSelection() {
-    intro_->hide();
-    if (!main_) {
-        main_ = std::make_unique<ui::frmmain>(locations(), *environment_.files);
-        QObject::connect(main_.get(), &ui::frmmain::minimiseRequested, main_.get(),
-                         [this] { minimise(); });
-        QObject::connect(main_.get(), &ui::frmmain::endRequested, main_.get(),
-                         environment_.endProgram);
-    }
+// The path field's text is UTF-8 to the file services, whatever it holds.
+void Shell::makeSelection() {
+    main_ = std::make_unique<ui::frmmain>(
+        model::locations([this] { return intro_->txtpath->text().toStdString(); }, environment_),
+        *environment_.files);
+    QObject::connect(main_.get(), &ui::frmmain::minimiseRequested, main_.get(),
+                     [this] { flow_.minimise(); });
+    QObject::connect(main_.get(), &ui::frmmain::endRequested, main_.get(), [this] { flow_.end(); });
+}
+
+void Shell::showSelection() {
     main_->show();
 }
 
-void Shell::minimise() {
+void Shell::minimiseSelection() {
     main_->showMinimized();
+}
+
+void Shell::endProgram() {
+    environment_.endProgram();
 }
 
 } // namespace quelvara::app

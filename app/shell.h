@@ -4,13 +4,9 @@
 // the directory of the program file, both read afresh each time a file operation needs them.
 
 #include "addons/fileservices.h"
-#include "addons/operations.h"
-#include "platform/drives.h"
+#include "model/flow.h"
 
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace quelvara::ui {
 class frmintro;
@@ -19,21 +15,15 @@ class frmmain;
 
 namespace quelvara::app {
 
-struct Environment {
-    std::vector<platform::Drive> drives;
-    std::string workingDirectory;
-    std::function<std::string()> packDirectory;
-    addons::FileServices* files = nullptr; // not owned
-    std::function<void()> endProgram;      // ends the program at once, every window with it
-};
+using Environment = model::Environment;
 
 // What the running program uses: this machine's drives, directories and file services.
 Environment systemEnvironment(addons::FileServices& files);
 
-class Shell {
+class Shell : private model::FlowView {
 public:
     explicit Shell(Environment environment);
-    ~Shell();
+    ~Shell() override;
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
@@ -45,11 +35,15 @@ public:
     ui::frmmain* selection() const { return main_.get(); }
 
 private:
-    void goToSelection();
-    void minimise();
-    addons::Locations locations() const;
+    void showIntro() override;
+    void hideIntro() override;
+    void makeSelection() override;
+    void showSelection() override;
+    void minimiseSelection() override;
+    void endProgram() override;
 
     Environment environment_;
+    model::Flow flow_{*this};
     std::unique_ptr<ui::frmintro> intro_;
     std::unique_ptr<ui::frmmain> main_;
 };

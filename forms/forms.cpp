@@ -22,19 +22,20 @@ constexpr std::size_t countNamed(const Form& form, std::string_view name) {
 // Each add-on option has exactly one check box in its group's frame, with the option's caption,
 // and each group its two buttons there.
 constexpr bool everyOptionHasItsBox() {
-    for (const addons::AddonGroup& group : addons::catalogue) {
-        if (countNamed(frmmain, group.checkArray) != group.options.size())
+    for (const GroupControls& names : groupControls) {
+        const addons::AddonGroup& group = addons::group(names.group);
+        if (countNamed(frmmain, names.checkArray) != group.options.size())
             return false;
         for (std::size_t i = 0; i < group.options.size(); ++i) {
-            const Control& box = control(frmmain, group.checkArray, static_cast<int>(i));
-            if (box.kind != Kind::CheckBox || box.container != group.frame ||
+            const Control& box = control(frmmain, names.checkArray, static_cast<int>(i));
+            if (box.kind != Kind::CheckBox || box.container != names.frame ||
                 box.caption != group.options[i].caption)
                 return false;
         }
-        const Control& install = control(frmmain, group.installButton);
-        const Control& uninstall = control(frmmain, group.uninstallButton);
-        if (install.container != group.frame || install.caption != addons::installCaption ||
-            uninstall.container != group.frame || uninstall.caption != addons::uninstallCaption)
+        const Control& install = control(frmmain, names.installButton);
+        const Control& uninstall = control(frmmain, names.uninstallButton);
+        if (install.container != names.frame || install.caption != addons::installCaption ||
+            uninstall.container != names.frame || uninstall.caption != addons::uninstallCaption)
             return false;
     }
     return true;
@@ -42,7 +43,16 @@ constexpr bool everyOptionHasItsBox() {
 
 static_assert(wellFormed(frmintro));
 static_assert(wellFormed(frmmain));
+// The table is in GroupId order, so that controlsOf finds each group's names.
+constexpr bool groupsInOrder() {
+    for (std::size_t i = 0; i < groupControls.size(); ++i)
+        if (groupControls[i].group != addons::catalogue[i].id)
+            return false;
+    return true;
+}
+
 static_assert(everyOptionHasItsBox(), "every add-on option has its check box");
+static_assert(groupsInOrder());
 
 } // namespace
 } // namespace quelvara::forms

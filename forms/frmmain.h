@@ -1,9 +1,10 @@
 #pragma once
 // The add-on selection window: over the background picture, the four add-on groups, each a
 // frame with one check box per add-on option and an Install and an UnInstall button, and the
-// minimise and close images. Names and captions of the groups are the catalogue's.
+// minimise and close images. The groups' captions are the catalogue's.
 
 #include "addons/catalogue.h"
+#include "forms/groups.h"
 #include "forms/layout.h"
 
 #include <cstddef>
@@ -25,12 +26,11 @@ constexpr int boxHeight(GroupId id) {
 }
 
 constexpr Control frame(GroupId id, int top, int height, int tabIndex) {
-    const addons::AddonGroup& g = addons::group(id);
-    return {.name = g.frame,
+    return {.name = controlsOf(id).frame,
             .kind = Kind::Frame,
             .container = "Picture1",
             .place = {frameLeft, top, frameWidth, height},
-            .caption = g.frameCaption,
+            .caption = addons::group(id).frameCaption,
             .background = black,
             .text = lightGrey,
             .tabIndex = tabIndex};
@@ -38,13 +38,12 @@ constexpr Control frame(GroupId id, int top, int height, int tabIndex) {
 
 // The check box of the group's option `index`, showing that option's caption.
 constexpr Control box(GroupId id, int index, int left, int top, int width, int tabIndex) {
-    const addons::AddonGroup& g = addons::group(id);
-    return {.name = g.checkArray,
+    return {.name = controlsOf(id).checkArray,
             .index = index,
             .kind = Kind::CheckBox,
-            .container = g.frame,
+            .container = controlsOf(id).frame,
             .place = {left, top, width, boxHeight(id)},
-            .caption = g.options[static_cast<std::size_t>(index)].caption,
+            .caption = addons::group(id).options[static_cast<std::size_t>(index)].caption,
             .background = black,
             .text = white,
             .tabIndex = tabIndex};
@@ -54,7 +53,7 @@ constexpr Control button(std::string_view name, std::string_view caption, GroupI
                          int tabIndex) {
     return {.name = name,
             .kind = Kind::PushButton,
-            .container = addons::group(id).frame,
+            .container = controlsOf(id).frame,
             .place = {buttonLeft, top, buttonWidth, buttonHeight},
             .caption = caption,
             .pointer = Pointer::Crosshair,
@@ -62,11 +61,11 @@ constexpr Control button(std::string_view name, std::string_view caption, GroupI
 }
 
 constexpr Control install(GroupId id, int top, int tabIndex) {
-    return button(addons::group(id).installButton, addons::installCaption, id, top, tabIndex);
+    return button(controlsOf(id).installButton, addons::installCaption, id, top, tabIndex);
 }
 
 constexpr Control uninstall(GroupId id, int top, int tabIndex) {
-    return button(addons::group(id).uninstallButton, addons::uninstallCaption, id, top, tabIndex);
+    return button(controlsOf(id).uninstallButton, addons::uninstallCaption, id, top, tabIndex);
 }
 
 // A banner preview: over the right end of its squad-banner check box, in front of it, so that
@@ -75,7 +74,7 @@ constexpr Control preview(std::string_view name, int left, int top, int tabIndex
                           std::string_view image) {
     return {.name = name,
             .kind = Kind::Picture,
-            .container = addons::group(GroupId::SquadBanners).frame,
+            .container = controlsOf(GroupId::SquadBanners).frame,
             .place = {left, top, 180, 120},
             .background = black,
             .tabIndex = tabIndex,

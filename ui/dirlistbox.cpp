@@ -1,5 +1,7 @@
 #include "ui/dirlistbox.h"
 
+#include "model/dirrows.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -188,20 +190,10 @@ void DirListBox::setDrive(const platform::Drive& drive) {
         rebuild();
 }
 
-std::string DirListBox::topOf(const std::string& directory) const {
-    if (driveRoot_ == "/" || directory == driveRoot_)
-        return driveRoot_;
-    if (directory.size() > driveRoot_.size() &&
-        directory.compare(0, driveRoot_.size(), driveRoot_) == 0 &&
-        directory[driveRoot_.size()] == '/')
-        return driveRoot_;
-    return "/";
-}
-
 std::string DirListBox::nativePath() const {
-    if (directory_.empty() || directory_ == "/" || directory_ != topOf(directory_))
+    if (directory_.empty())
         return directory_;
-    return directory_ + '/';
+    return model::listedPath(model::posixTop(driveRoot_, directory_), directory_, '/');
 }
 
 QString DirListBox::path() const {
@@ -244,30 +236,16 @@ bool DirListBox::open(const std::string& requested) {
 void DirListBox::rebuild() {
     clear();
     rowPaths_.clear();
-    const std::string top = topOf(directory_);
-
-    auto add = [this](const std::string& shown, const std::string& rowPath, int depth,
-                      const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, QString::fromStdString(shown), this);
-        item->setData(depthRole, depth);
-        rowPaths_.push_back(rowPath);
-    };
-
-    // The top of the drive reads as its path, with the closing separator of a drive's top.
-    add(platform::displayName(top == "/" ? top : top + '/'), top, 0, openFolder_);
-    int depth = 1;
-    for (std::size_t at = top.size(); at < directory_.size();) {
-        const std::size_t start = directory_[at] == '/' ? at + 1 : at;
-        const std::size_t end = std::min(directory_.find('/', start), directory_.size());
-        add(platform::displayName(std::string_view(directory_).substr(start, end - start)),
-            directory_.substr(0, end), depth++, openFolder_);
-        at = end;
+    int openRowIndex = 0;
+    for (model::DirRow& row : model::directoryRows(model::posixTop(driveRoot_, directory_),
+                                                   directory_, subdirectories_, '/')) {
+        auto* item = new QListWidgetItem(row.open ? openFolder_ : closedFolder_,
+                                         QString::fromStdString(row.text), this);
+        item->setData(depthRole, row.depth);
+        if (row.open)
+            openRowIndex = count() - 1;
+        rowPaths_.push_back(std::move(row.path));
     }
-    const int openRowIndex = count() - 1;
-    const std::string parent = directory_ == "/" ? std::string() : directory_;
-    for (const auto& sub : subdirectories_)
-        add(sub.display, parent + '/' + sub.name, depth, closedFolder_);
-
     setCurrentRow(openRowIndex);
     scrollToItem(item(openRowIndex));
 }

@@ -61,8 +61,6 @@ private:
     bool open(const std::string& requested);
     void openRow(int row);
     void rebuild();
-    // Where the ancestors start: the drive's root when it holds the open directory, else "/".
-    std::string topOf(const std::string& directory) const;
 
     QIcon openFolder_;
     QIcon closedFolder_;

@@ -85,14 +85,11 @@ void DriveListBox::setColours(const QColor& background, const QColor& text) {
 
 void DriveListBox::setDrives(std::vector<platform::Drive> drives) {
     drives_ = std::move(drives);
-    directories_.clear();
-    for (const auto& d : drives_)
-        directories_.push_back(d.root);
     const QSignalBlocker quiet(this);
     clear();
     for (const auto& d : drives_)
         addItem(QString::fromStdString(d.label));
-    current_ = previous_ = drives_.empty() ? -1 : 0;
+    current_ = drives_.empty() ? -1 : 0;
     setCurrentIndex(current_);
 }
 
@@ -105,22 +102,12 @@ void DriveListBox::setCurrentDrive(int index) {
         return;
     const QSignalBlocker quiet(this);
     setCurrentIndex(index);
-    current_ = previous_ = index;
-}
-
-std::string DriveListBox::currentDirectory(int drive) const {
-    return valid(drive) ? directories_[static_cast<std::size_t>(drive)] : std::string();
-}
-
-void DriveListBox::rememberDirectory(int drive, std::string directory) {
-    if (valid(drive))
-        directories_[static_cast<std::size_t>(drive)] = std::move(directory);
+    current_ = index;
 }
 
 void DriveListBox::picked(int index) {
     if (index == current_ || !valid(index))
         return;
-    previous_ = current_;
     current_ = index;
     emit driveChanged();
 }

@@ -1,12 +1,11 @@
 #pragma once
-// The drive list: the drives a player can pick, each by its label. Each drive keeps its own
-// current directory for the run, where the directory list opens when the drive is picked.
+// The drive list: the drives a player can pick, each by its label. What a pick leads to is the
+// window's.
 
 #include "platform/drives.h"
 
 #include <QComboBox>
 
-#include <string>
 #include <vector>
 
 namespace quelvara::ui {
@@ -19,8 +18,7 @@ public:
     // The field and the open list in these colours; an invalid colour keeps the standard one.
     void setColours(const QColor& background, const QColor& text);
 
-    // Offers these drives, each starting on its root as its current directory; the first one
-    // becomes the current drive, without a change event.
+    // Offers these drives; the first one becomes the current drive, without a change event.
     void setDrives(std::vector<platform::Drive> drives);
     const std::vector<platform::Drive>& drives() const { return drives_; }
 
@@ -30,19 +28,10 @@ public:
     platform::Drive drive() const { return driveAt(current_); }
     // An empty drive for an index out of range.
     platform::Drive driveAt(int index) const;
-    // The drive that was current before the player's latest choice, so that the window can
-    // go back to it when the chosen one cannot be opened.
-    int previousDrive() const { return previous_; }
 
-    // Makes a drive current as the program does it: no change event. Afterwards the previous
-    // drive is that same drive. An index out of range changes nothing.
+    // Makes a drive current as the program does it: no change event. An index out of range
+    // changes nothing.
     void setCurrentDrive(int index);
-
-    // The directory last opened on the drive during this run, else its root; the window tells
-    // the drive of the working directory about that directory at start. Empty for an index
-    // out of range.
-    std::string currentDirectory(int drive) const;
-    void rememberDirectory(int drive, std::string directory);
 
 signals:
     // The player picked another drive (with the pointer, the keyboard or the wheel).
@@ -53,9 +42,7 @@ private:
     bool valid(int index) const { return index >= 0 && index < static_cast<int>(drives_.size()); }
 
     std::vector<platform::Drive> drives_;
-    std::vector<std::string> directories_;
     int current_ = -1;
-    int previous_ = -1;
 };
 
 } // namespace quelvara::ui

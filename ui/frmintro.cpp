@@ -15,7 +15,7 @@ namespace quelvara::ui {
 
 frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& workingDirectory,
                    QWidget* parent)
-    : PanelWindow(forms::frmintro.window, parent) {
+    : PanelWindow(forms::frmintro.window, parent), intro_(*this, drives) {
     const forms::Form& form = forms::frmintro;
 
     Picture1 = make<PictureBox>(this, form, "Picture1");
@@ -24,15 +24,6 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
     Drive1->setDrives(std::move(drives));
 
     Dir1 = make<DirListBox>(this, form, "Dir1");
-
-    // Both lists start on the working directory; that start does not reach the path field.
-    if (auto start = platform::driveOf(Drive1->drives(), workingDirectory)) {
-        Drive1->setCurrentDrive(static_cast<int>(*start));
-        Dir1->setDrive(Drive1->drive());
-    }
-    if (Dir1->setPath(workingDirectory))
-        Drive1->rememberDirectory(Drive1->currentDrive(), Dir1->nativePath());
-
     picnextoff = make<PictureBox>(this, form, "picnextoff");
     picnexton = make<PictureBox>(this, form, "picnexton");
     Picture2 = make<PictureBox>(this, form, "Picture2");
@@ -44,32 +35,50 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
     setFocusProxy(Picture1);
     describeForScreenReaders();
 
-    connect(Drive1, &DriveListBox::driveChanged, this, &frmintro::driveChanged);
-    connect(Dir1, &DirListBox::pathChanged, this, &frmintro::directoryChanged);
+    connect(Drive1, &DriveListBox::driveChanged, this,
+            [this] { intro_.drivePicked(static_cast<std::size_t>(Drive1->currentDrive())); });
+    connect(Dir1, &DirListBox::pathChanged, this,
+            [this] {
+                // Bytes the shown path would lose or split are carried so that the text leads
+                // back here.
+                intro_.directoryChanged(Dir1->nativePath(), platform::pathTextFor(Dir1->nativePath()));
+            });
     connect(Dir1, &DirListBox::openFailed, this, &frmintro::directoryRefused);
-    connect(picnextoff, &PictureBox::pointerMoved, this, &frmintro::showLitNext);
-    connect(Picture1, &PictureBox::pointerMoved, this, &frmintro::showPlainNext);
-    connect(Dir1, &DirListBox::pointerMoved, this, &frmintro::showPlainNext);
-    connect(Label1, &PointerLabel::pointerMoved, this, &frmintro::showPlainNext);
+    const auto pointerOver = [this](std::string_view name) {
+        return [this, name] { intro_.pointerMoved(name); };
+    };
+    connect(picnextoff, &PictureBox::pointerMoved, this, pointerOver("picnextoff"));
+    connect(Picture1, &PictureBox::pointerMoved, this, pointerOver("Picture1"));
+    connect(Dir1, &DirListBox::pointerMoved, this, pointerOver("Dir1"));
+    connect(Label1, &PointerLabel::pointerMoved, this, pointerOver("Label1"));
+    // Both lists start on the working directory; that start does not reach the path field.
+    intro_.start(workingDirectory);
     // The keyboard reaches Next as the pointer does: arriving on the plain image lights it.
     connect(picnextoff, &PictureBox::focusEntered, this, &frmintro::focusLitNext);
     connect(picnexton, &PictureBox::clicked, this, &frmintro::nextRequested);
     connect(Picture2, &PictureBox::clicked, this, &frmintro::endRequested);
 }
 
-// The directory list follows the drive; its change event brings the path field along. A drive
-// that cannot be opened leaves both lists where they were, so the path field only ever holds
-// a directory the list really opened.
-void frmintro::driveChanged() {
-    const int previous = Drive1->previousDrive();
-    const int chosen = Drive1->currentDrive();
+void frmintro::showDrive(std::size_t drive) {
+    Drive1->setCurrentDrive(static_cast<int>(drive));
     Dir1->setDrive(Drive1->drive());
-    if (Dir1->setPath(Drive1->currentDirectory(chosen)))
-        return;
-    Drive1->setCurrentDrive(previous);
-    Dir1->setDrive(Drive1->drive());
-    const QString reason = Dir1->lastError();
-    warn(text(forms::texts::driveRefused(Drive1->driveAt(chosen).label, reason.toStdString())));
+}
+
+bool frmintro::openDirectory(const platform::Drive& drive, const std::string& directory,
+                             std::string& why) {
+    Dir1->setDrive(drive);
+    if (Dir1->setPath(directory))
+        return true;
+    why = Dir1->lastError().toStdString();
+    return false;
+}
+
+void frmintro::setPathText(const std::string& text) {
+    txtpath->setText(QString::fromStdString(text));
+}
+
+void frmintro::driveRefused(const platform::Drive& drive, const std::string& why) {
+    warn(text(forms::texts::driveRefused(drive.label, why)));
 }
 
 // The list stays where it was; the player learns why the entry did not open.
@@ -86,7 +95,7 @@ void frmintro::warn(const QString& message) {
 }
 
 void frmintro::focusLitNext() {
-    showLitNext();
+    showNext(model::NextImage::Lit);
     picnexton->setFocus(Qt::TabFocusReason);
 }
 
@@ -97,20 +106,9 @@ void frmintro::describeForScreenReaders() {
     describe(this, forms::frmintro);
 }
 
-void frmintro::directoryChanged() {
-    // Bytes the shown path would lose or split are carried so that the text leads back here.
-    txtpath->setText(QString::fromStdString(platform::pathTextFor(Dir1->nativePath())));
-    Drive1->rememberDirectory(Drive1->currentDrive(), Dir1->nativePath());
-}
-
-void frmintro::showLitNext() {
-    picnexton->show();
-    picnextoff->hide();
-}
-
-void frmintro::showPlainNext() {
-    picnexton->hide();
-    picnextoff->show();
+void frmintro::showNext(model::NextImage image) {
+    picnexton->setVisible(image == model::NextImage::Lit);
+    picnextoff->setVisible(image == model::NextImage::Plain);
 }
 
 } // namespace quelvara::ui

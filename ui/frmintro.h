@@ -2,6 +2,7 @@
 // The game-directory window: the player names the directory SubSpace is installed in, with the
 // drive and directory lists or by typing, and goes on through the lit Next image.
 
+#include "model/intro.h"
 #include "platform/drives.h"
 #include "ui/panelwindow.h"
 
@@ -17,7 +18,7 @@ class DriveListBox;
 class PictureBox;
 class PointerLabel;
 
-class frmintro : public PanelWindow {
+class frmintro : public PanelWindow, private model::IntroView {
     Q_OBJECT
 public:
     // The drive list offers `drives` and, like the directory list, starts on the drive and the
@@ -40,14 +41,20 @@ signals:
     void nextRequested();
 
 private:
-    void driveChanged();
-    void directoryChanged();
+    // What the window's behaviour asks of its controls.
+    void showNext(model::NextImage image) override;
+    void showDrive(std::size_t drive) override;
+    bool openDirectory(const platform::Drive& drive, const std::string& directory,
+                       std::string& why) override;
+    void setPathText(const std::string& text) override;
+    void driveRefused(const platform::Drive& drive, const std::string& why) override;
+
     void directoryRefused(const QString& reason);
-    void showPlainNext();
-    void showLitNext();
     void focusLitNext();
     void warn(const QString& message);
     void describeForScreenReaders();
+
+    model::Intro intro_;
 };
 
 } // namespace quelvara::ui

@@ -1,6 +1,7 @@
 #include "ui/frmmain.h"
 
 #include "forms/frmmain.h"
+#include "model/selection.h"
 #include "ui/controls.h"
 #include "ui/failuredialog.h"
 #include "ui/picturebox.h"
@@ -92,20 +93,17 @@ frmmain::frmmain(addons::Locations where, addons::FileServices& files, QWidget* 
         this->*member = static_cast<PictureBox*>(widget(name));
 
     for (const GroupMembers& members : groups) {
-        const addons::AddonGroup& group = addons::group(members.id);
-        this->*members.frame = static_cast<QGroupBox*>(widget(group.frame));
+        const forms::GroupControls& names = forms::controlsOf(members.id);
+        this->*members.frame = static_cast<QGroupBox*>(widget(names.frame));
         std::vector<QCheckBox*>& boxes = this->*members.boxes;
-        for (std::size_t index = 0; index < group.options.size(); ++index)
-            boxes.push_back(static_cast<QCheckBox*>(widget(group.checkArray, int(index))));
-        auto* install = static_cast<QPushButton*>(widget(group.installButton));
-        auto* uninstall = static_cast<QPushButton*>(widget(group.uninstallButton));
-        this->*members.install = install;
-        this->*members.uninstall = uninstall;
-
-        connect(install, &QPushButton::clicked, this,
-                [this, &group, &boxes] { run(Operation::Install, group, boxes); });
-        connect(uninstall, &QPushButton::clicked, this,
-                [this, &group, &boxes] { run(Operation::Uninstall, group, boxes); });
+        for (std::size_t index = 0; index < addons::group(members.id).options.size(); ++index)
+            boxes.push_back(static_cast<QCheckBox*>(widget(names.checkArray, int(index))));
+        for (const std::string_view button : {names.installButton, names.uninstallButton}) {
+            auto* pushButton = static_cast<QPushButton*>(widget(button));
+            this->*(button == names.installButton ? members.install : members.uninstall) =
+                pushButton;
+            connect(pushButton, &QPushButton::clicked, this, [this, button] { press(button); });
+        }
     }
 
     orderFocus(this, form);
@@ -115,16 +113,17 @@ frmmain::frmmain(addons::Locations where, addons::FileServices& files, QWidget* 
     connect(Picture2, &PictureBox::clicked, this, &frmmain::endRequested);
 }
 
-void frmmain::run(Operation operation, const addons::AddonGroup& group,
-                  const std::vector<QCheckBox*>& boxes) {
-    // Read when the operation asks, option by option, never copied beforehand.
-    const addons::Selection ticks = [&boxes](std::size_t index) {
-        return tickOf(*boxes.at(index));
+void frmmain::press(std::string_view button) {
+    const std::optional<model::Press> press = model::pressOf(button);
+    if (!press)
+        return;
+    const model::TickReader tick = [this](GroupId id, std::size_t index) {
+        for (const GroupMembers& members : groups)
+            if (members.id == id)
+                return tickOf(*(this->*members.boxes).at(index));
+        return addons::Tick::Unticked;
     };
-    const addons::Failures failures = operation == Operation::Install
-                                          ? addons::install(group, ticks, where_, files_)
-                                          : addons::uninstall(group, ticks, where_, files_);
-    report(operation, failures);
+    report(press->operation, model::run(*press, tick, where_, files_));
 }
 
 // Success says nothing; whatever failed reaches the player in one message, by cause.

@@ -8,6 +8,7 @@
 #include "addons/report.h"
 #include "ui/panelwindow.h"
 
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -64,8 +65,8 @@ signals:
 private:
     using Operation = addons::Operation;
 
-    void run(Operation operation, const addons::AddonGroup& group,
-             const std::vector<QCheckBox*>& boxes);
+    // An Install or UnInstall button of that name was clicked.
+    void press(std::string_view button);
     void report(Operation operation, const addons::Failures& failures);
     void describeForScreenReaders();
 

@@ -67,7 +67,8 @@ bool DirList::setPath(const std::string& requested) {
         lastError_ = "no directory was named";
         return false;
     }
-    const std::string directory = listPath(platform::normalPath(requested));
+    const std::string plain = platform::normalPath(requested);
+    const std::string directory = model::listedPath(model::windowsTop(plain), plain, '\\');
     platform::Listing listing = platform::listSubdirectories(directory);
     if (listing.error) {
         lastError_ = *listing.error;
@@ -83,7 +84,7 @@ bool DirList::setPath(const std::string& requested) {
 }
 
 void DirList::rebuild(std::vector<platform::Subdirectory> subdirectories) {
-    rows_ = directoryRows(path_, subdirectories);
+    rows_ = model::directoryRows(model::windowsTop(path_), path_, subdirectories, '\\');
     SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list_, LB_RESETCONTENT, 0, 0);
     int openRow = 0;
@@ -135,7 +136,7 @@ void DirList::draw(const DRAWITEMSTRUCT& item) const {
     // The highlight and the focus mark start where the entry does, at its indent.
     RECT marked = area;
     if (item.itemID < rows_.size()) {
-        const DirRow& row = rows_[item.itemID];
+        const model::DirRow& row = rows_[item.itemID];
         const int x = area.left + MulDiv(2 + row.depth * indentStep, dpi_, 96);
         marked.left = x - 1;
         if (selected)

@@ -4,7 +4,7 @@
 // (closed folders). A click or an arrow key only highlights an entry; a double-click or Enter
 // opens it.
 
-#include "win32/dirrows.h"
+#include "model/dirrows.h"
 #include "win32/scoped.h"
 
 #include <windows.h>
@@ -60,7 +60,7 @@ private:
     Owned<HPEN, DeleteObject> edge_;
     int dpi_ = 96;
     std::string path_;
-    std::vector<DirRow> rows_;
+    std::vector<model::DirRow> rows_;
     std::string lastError_;
 };
 

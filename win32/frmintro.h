@@ -2,6 +2,7 @@
 // The game-directory window: the player names the directory SubSpace is installed in, with the
 // drive and directory lists or by typing, and goes on through the lit Next image.
 
+#include "model/intro.h"
 #include "platform/drives.h"
 #include "win32/panel.h"
 
@@ -11,13 +12,13 @@
 
 namespace quelvara::win32 {
 
-class frmintro : public Panel {
+class frmintro : public Panel, private model::IntroView {
 public:
     // The drive list offers `drives` and, like the directory list, starts on the drive and the
     // directory `workingDirectory` lies in.
     frmintro(std::vector<platform::Drive> drives, const std::string& workingDirectory);
 
-    // The game directory is whatever the path field holds, for the whole run.
+    // The game directory is whatever the path field holds, for the whole run, as UTF-8.
     std::string gameDirectory() const;
 
     Picture* Picture1;
@@ -33,17 +34,17 @@ public:
     std::function<void()> endRequested;
 
 private:
-    void drivePicked();
-    void driveChanged(int previous);
-    void directoryChanged();
-    void refused(const std::string& message) const;
-    void showPlainNext();
-    void showLitNext();
+    // What the window's behaviour asks of its controls.
+    void showNext(model::NextImage image) override;
+    void showDrive(std::size_t drive) override;
+    bool openDirectory(const platform::Drive& drive, const std::string& directory,
+                       std::string& why) override;
+    void setPathText(const std::string& text) override;
+    void driveRefused(const platform::Drive& drive, const std::string& why) override;
 
-    std::vector<platform::Drive> drives_;
-    // Each drive's current directory for the run: where the directory list opens on it.
-    std::vector<std::string> directories_;
-    int currentDrive_ = -1;
+    void refused(const std::string& message) const;
+
+    model::Intro intro_;
 };
 
 } // namespace quelvara::win32

@@ -9,6 +9,7 @@
 #include "win32/panel.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace quelvara::win32 {
@@ -55,8 +56,10 @@ public:
 private:
     using Operation = addons::Operation;
 
-    std::vector<HWND> boxes(const addons::AddonGroup& group) const;
-    void run(Operation operation, const addons::AddonGroup& group, const std::vector<HWND>& boxes);
+    std::vector<HWND> boxes(addons::GroupId group) const;
+    const std::vector<HWND>& boxesOf(addons::GroupId group) const;
+    // An Install or UnInstall button of that name was clicked.
+    void press(std::string_view button);
     void report(Operation operation, const addons::Failures& failures) const;
 
     addons::Locations where_;

@@ -88,15 +88,14 @@ constexpr Row listing[] = {
 
 struct GroupRow {
     GroupId id;
-    std::string_view frame, frameCaption, checkArray, installButton, uninstallButton, packFolder;
+    std::string_view frameCaption, packFolder;
 };
 
 constexpr GroupRow groupListing[] = {
-    {A, "Frame1", "-|[ QuELvarA Addons ]|-", "Check1", "cmdinstall", "Command1", "queladdon"},
-    {B, "Frame2", "-|[ QuELvarA Banners ]|-", "Check2", "cmdinstallbanner", "cmduninstallbanner",
-     "banner"},
-    {G, "Frame3", "-|[ Star Wars GRAPHIX ]|-", "Check3", "Command2", "Command3", "shipaddon"},
-    {S, "Frame4", "-|[ Star Wars SOUND ]|-", "Check4", "Command5", "Command4", "shipaddon"},
+    {A, "-|[ QuELvarA Addons ]|-", "queladdon"},
+    {B, "-|[ QuELvarA Banners ]|-", "banner"},
+    {G, "-|[ Star Wars GRAPHIX ]|-", "shipaddon"},
+    {S, "-|[ Star Wars SOUND ]|-", "shipaddon"},
 };
 
 // The catalogue walked in the operations' order, in the listing's shape.
@@ -121,12 +120,8 @@ std::string shown(const Row& row) {
 TEST_CASE("every group holds the listed options and files, in order, letter for letter") {
     for (const GroupRow& expected : groupListing) {
         const AddonGroup& group = quelvara::addons::group(expected.id);
-        CAPTURE(expected.frame);
-        CHECK(group.frame == expected.frame);
+        CAPTURE(expected.frameCaption);
         CHECK(group.frameCaption == expected.frameCaption);
-        CHECK(group.checkArray == expected.checkArray);
-        CHECK(group.installButton == expected.installButton);
-        CHECK(group.uninstallButton == expected.uninstallButton);
         CHECK(group.packFolder == expected.packFolder);
 
         std::vector<std::string> want;

@@ -94,16 +94,27 @@ private slots:
         QCOMPARE(run.shell->intro().txtpath->text(), QString("/games/ss"));
     }
 
-    // Going on without touching anything makes the prompt the game directory, unchanged.
-    void thePromptReachesTheOperationsUnchanged() {
+    // The path field's text as it stands when the button is pressed reaches the operations
+    // unchanged: the untouched prompt, or a directory beyond Latin-1.
+    void thePathFieldReachesTheOperationsUnchanged_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("game");
+        QTest::newRow("untouched prompt") << QString() << QStringLiteral("Your Subspace Path . .");
+        QTest::newRow("beyond Latin-1")
+            << QStringLiteral("/games/Jeux 游戏") << QStringLiteral("/games/Jeux 游戏");
+    }
+    void thePathFieldReachesTheOperationsUnchanged() {
+        QFETCH(QString, typed);
+        QFETCH(QString, game);
         Run run;
+        if (!typed.isNull())
+            run.shell->intro().txtpath->setText(typed);
         run.next();
         auto* main = run.shell->selection();
         QTest::mouseClick(main->Check1[0], Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(child<QPushButton>(main, "cmdinstall"), Qt::LeftButton);
-        QCOMPARE(run.files.calls,
-                 std::vector<std::string>{
-                     "copy /pack\\queladdon\\Disp.bm2 -> Your Subspace Path . .\\disp.bm2"});
+        QCOMPARE(run.files.calls, std::vector<std::string>{"copy /pack\\queladdon\\Disp.bm2 -> " +
+                                                           game.toStdString() + "\\disp.bm2"});
     }
 
     void minimiseKeepsTheTicks() {

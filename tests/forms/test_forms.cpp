@@ -85,12 +85,13 @@ TEST_CASE("controls land on their window where the windows show them") {
 
 TEST_CASE("within each frame the check-box indices run down each column, then to the next") {
     for (const auto& group : quelvara::addons::catalogue) {
-        CAPTURE(group.checkArray);
-        const Rect first = control(frmmain, group.checkArray, 0).place;
+        const std::string_view boxes = controlsOf(group.id).checkArray;
+        CAPTURE(boxes);
+        const Rect first = control(frmmain, boxes, 0).place;
         for (int i = 1; i < static_cast<int>(group.options.size()); ++i) {
             CAPTURE(i);
-            const Rect before = control(frmmain, group.checkArray, i - 1).place;
-            const Rect place = control(frmmain, group.checkArray, i).place;
+            const Rect before = control(frmmain, boxes, i - 1).place;
+            const Rect place = control(frmmain, boxes, i).place;
             const bool downTheColumn = place.left == before.left && place.top > before.top;
             const bool topOfNextColumn = place.left > before.left && place.top == first.top;
             CHECK((downTheColumn || topOfNextColumn));
@@ -102,7 +103,7 @@ TEST_CASE("within each frame the check-box indices run down each column, then to
 // front of the box, that is later in the table.
 TEST_CASE("each banner preview lies on the right part of its check box, in front of it") {
     const std::string_view previews[] = {"Picture4", "Picture5", "Picture6", "Picture7"};
-    const auto& banners = quelvara::addons::group(quelvara::addons::GroupId::SquadBanners);
+    const auto& banners = controlsOf(quelvara::addons::GroupId::SquadBanners);
     for (int i = 0; i < 4; ++i) {
         const Control& preview = control(frmmain, previews[i]);
         const Control& box = control(frmmain, banners.checkArray, i);

@@ -34,6 +34,7 @@ struct Fixture {
     Fixture() {
         QDir root(tmp.path());
         root.mkpath("a/SubSpace/Zones");
+        root.mkpath(QStringLiteral("a/Jeux 游戏"));
         root.mkpath("b/Games");
         a = (tmp.path() + "/a").toStdString();
         b = (tmp.path() + "/b").toStdString();
@@ -249,6 +250,9 @@ private slots:
         // Back to the first drive: it opens where it was left, the working directory.
         QTest::keyClick(f.w().Drive1, Qt::Key_Up);
         QCOMPARE(f.w().txtpath->text(), QString::fromStdString(f.a + "/SubSpace"));
+        // A directory beyond Latin-1 reads as it is named.
+        f.w().Dir1->setPath(f.a + "/Jeux 游戏");
+        QCOMPARE(f.w().txtpath->text(), QString::fromStdString(f.a) + QStringLiteral("/Jeux 游戏"));
     }
 
     void typedTextStaysUntilTheDirectoryChanges() {

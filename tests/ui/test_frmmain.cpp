@@ -109,7 +109,7 @@ QList<QCheckBox*> allBoxes(const ui::frmmain& window) {
     QList<QCheckBox*> boxes;
     for (const addons::AddonGroup& group : addons::catalogue)
         for (std::size_t i = 0; i < group.options.size(); ++i)
-            boxes << box(window, text(group.checkArray), static_cast<int>(i));
+            boxes << box(window, text(forms::controlsOf(group.id).checkArray), static_cast<int>(i));
     return boxes;
 }
 
@@ -133,7 +133,7 @@ void clickCaption(QCheckBox* box) {
 void tickGroup(const ui::frmmain& window, GroupId id) {
     const addons::AddonGroup& group = addons::group(id);
     for (std::size_t i = 0; i < group.options.size(); ++i)
-        clickCaption(box(window, text(group.checkArray), static_cast<int>(i)));
+        clickCaption(box(window, text(forms::controlsOf(id).checkArray), static_cast<int>(i)));
 }
 
 // The window over a recording fake, shown on the screen as the shell shows it.
@@ -392,7 +392,7 @@ void FrmmainTest::buttonsTouchOnlyTheirGroup() {
     QCOMPARE(messages.seen.size(), 0);
 
     // The same selection again, with the other button of the pair: the ticks were kept.
-    const addons::AddonGroup& g = addons::group(group);
+    const forms::GroupControls& g = forms::controlsOf(group);
     auto* other = f.window.findChild<QPushButton*>(
         QString::fromLatin1(install ? g.uninstallButton : g.installButton));
     f.files.copied.clear();
@@ -852,7 +852,7 @@ void FrmmainTest::captionsFitTheirStoredWidths() {
 void FrmmainTest::onDiskInstallThenUninstall_data() {
     QTest::addColumn<GroupId>("group");
     for (const addons::AddonGroup& group : addons::catalogue)
-        QTest::newRow(group.frame.data()) << group.id;
+        QTest::newRow(forms::controlsOf(group.id).frame.data()) << group.id;
 }
 
 void FrmmainTest::onDiskInstallThenUninstall() {
@@ -861,7 +861,7 @@ void FrmmainTest::onDiskInstallThenUninstall() {
     QVERIFY(f.top.isValid());
     tickGroup(f.window, group);
     const QList<Qt::CheckState> ticksBefore = ticks(f.window);
-    const addons::AddonGroup& g = addons::group(group);
+    const forms::GroupControls& g = forms::controlsOf(group);
     MessageCatcher messages;
 
     QTest::mouseClick(control(f.window, text(g.installButton)), Qt::LeftButton);

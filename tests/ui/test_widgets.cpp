@@ -137,7 +137,6 @@ private slots:
     void pointerMovement();
     void colours();
 
-    void driveDirectories();
     void programChoiceIsSilent();
     void playerChoice_data();
     void playerChoice();
@@ -581,31 +580,6 @@ void TestWidgets::colours() {
     drives->hidePopup();
 }
 
-void TestWidgets::driveDirectories() {
-    Tree tree;
-    QVERIFY(tree.ok());
-    DriveListBox box;
-    box.setDrives(fixtureDrives(tree));
-    QCOMPARE(box.count(), 3);
-    QCOMPARE(box.currentDrive(), 0);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(box.currentDirectory(i), box.driveAt(i).root);
-
-    box.rememberDirectory(1, tree.at("drive/games"));
-    QCOMPARE(box.currentDirectory(1), tree.at("drive/games"));
-    QCOMPARE(box.currentDirectory(0), std::string("/"));
-    QCOMPARE(box.currentDirectory(2), tree.at("drive/other"));
-    box.rememberDirectory(1, tree.at("drive/games/beta")); // the latest one counts
-    QCOMPARE(box.currentDirectory(1), tree.at("drive/games/beta"));
-    box.setCurrentDrive(2);
-    QCOMPARE(box.currentDirectory(1), tree.at("drive/games/beta")); // kept across drive changes
-
-    box.rememberDirectory(7, "/nowhere");
-    QCOMPARE(box.currentDirectory(7), std::string());
-    box.setDrives(fixtureDrives(tree)); // a new list starts afresh
-    QCOMPARE(box.currentDirectory(1), tree.at("drive"));
-}
-
 // The window puts the drive back when the chosen one cannot be opened: no change event.
 void TestWidgets::programChoiceIsSilent() {
     Tree tree;
@@ -626,20 +600,18 @@ void TestWidgets::programChoiceIsSilent() {
 void TestWidgets::playerChoice_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("current");
-    QTest::addColumn<int>("previous");
     QTest::addColumn<int>("changes");
 
-    QTest::newRow("arrow key to the next drive") << "down" << 1 << 0 << 1;
-    QTest::newRow("two drives on") << "down down" << 2 << 1 << 2;
-    QTest::newRow("arrow key past the first drive") << "up" << 0 << 0 << 0;
-    QTest::newRow("another drive from the open list") << "popup pdown pdown pick" << 2 << 0 << 1;
-    QTest::newRow("the same drive from the open list") << "popup pick" << 0 << 0 << 0;
+    QTest::newRow("arrow key to the next drive") << "down" << 1 << 1;
+    QTest::newRow("two drives on") << "down down" << 2 << 2;
+    QTest::newRow("arrow key past the first drive") << "up" << 0 << 0;
+    QTest::newRow("another drive from the open list") << "popup pdown pdown pick" << 2 << 1;
+    QTest::newRow("the same drive from the open list") << "popup pick" << 0 << 0;
 }
 
 void TestWidgets::playerChoice() {
     QFETCH(QString, steps);
     QFETCH(int, current);
-    QFETCH(int, previous);
     QFETCH(int, changes);
     Tree tree;
     QVERIFY(tree.ok());
@@ -669,7 +641,6 @@ void TestWidgets::playerChoice() {
     }
 
     QCOMPARE(box.currentDrive(), current);
-    QCOMPARE(box.previousDrive(), previous);
     QCOMPARE(box.currentText(), QString::fromStdString(box.driveAt(current).label));
     QCOMPARE(seen.size(), changes);
     if (changes > 0)

@@ -1,8 +1,8 @@
-// The directory list's rows and path texts, worked out from Windows paths: the path the list
-// reports ends in a backslash only at the top of a drive, and every row opens the directory it
-// shows.
+// The directory list's rows and path texts, worked out from Windows and POSIX paths: the path
+// the list reports ends in a separator only at the top of a drive, and every row opens the
+// directory it shows.
 
-#include "win32/dirrows.h"
+#include "model/dirrows.h"
 
 #include <doctest/doctest.h>
 
@@ -10,7 +10,16 @@
 #include <vector>
 
 using quelvara::platform::Subdirectory;
-using namespace quelvara::win32;
+using namespace quelvara::model;
+
+namespace {
+
+// What the Windows program reports and shows for a directory.
+std::string listPath(const char* directory) {
+    return listedPath(windowsTop(directory), directory, '\\');
+}
+
+} // namespace
 
 TEST_CASE("the list's path has a closing backslash only at the top of a drive") {
     struct Case {
@@ -45,7 +54,7 @@ TEST_CASE("the top of a drive") {
              Case{"1:\\Games", ""},
          }) {
         CAPTURE(c.path);
-        CHECK(driveTop(c.path) == c.top);
+        CHECK(windowsTop(c.path) == c.top);
     }
 }
 
@@ -58,11 +67,21 @@ struct Row {
     friend bool operator==(const Row&, const Row&) = default;
 };
 
-std::vector<Row> rows(const char* directory, const std::vector<Subdirectory>& subdirectories) {
+std::vector<Row> rowsOf(const std::vector<DirRow>& shown) {
     std::vector<Row> out;
-    for (const DirRow& r : directoryRows(directory, subdirectories))
+    out.reserve(shown.size());
+    for (const DirRow& r : shown)
         out.push_back({r.text, r.path, r.depth, r.open});
     return out;
+}
+
+std::vector<Row> rows(const char* directory, const std::vector<Subdirectory>& subdirectories) {
+    return rowsOf(directoryRows(windowsTop(directory), directory, subdirectories, '\\'));
+}
+
+std::vector<Row> posixRows(const char* root, const char* directory,
+                           const std::vector<Subdirectory>& subdirectories) {
+    return rowsOf(directoryRows(posixTop(root, directory), directory, subdirectories, '/'));
 }
 
 } // namespace
@@ -100,4 +119,45 @@ TEST_CASE("a subdirectory shows its display name and opens by its name on disk")
     REQUIRE(r.size() == 4);
     CHECK(r[2] == Row{"\xC3\x89t\xC3\xA9", "C:\\Jeux\\\xC3\x89t\xC3\xA9", 2, false});
     CHECK(r[3] == Row{"a\xEF\xBF\xBD", "C:\\Jeux\\a\xFF", 2, false});
+}
+
+TEST_CASE("rows of a POSIX directory, from its drive's root or from /") {
+    CHECK(posixRows("/home/ann", "/home/ann/Jeux 游戏", {{"SubSpace", "SubSpace"}}) ==
+          std::vector<Row>{
+              {"/home/ann/", "/home/ann/", 0, true},
+              {"Jeux 游戏", "/home/ann/Jeux 游戏", 1, true},
+              {"SubSpace", "/home/ann/Jeux 游戏/SubSpace", 2, false},
+          });
+    // A directory outside the drive's root is shown from the top of the file system; a
+    // backslash is part of a POSIX name.
+    CHECK(posixRows("/home/ann", "/srv/a\\b", {}) == std::vector<Row>{
+                                                         {"/", "/", 0, true},
+                                                         {"srv", "/srv", 1, true},
+                                                         {"a\\b", "/srv/a\\b", 2, true},
+                                                     });
+    CHECK(posixRows("/", "/", {{"srv", "srv"}}) == std::vector<Row>{
+                                                       {"/", "/", 0, true},
+                                                       {"srv", "/srv", 1, false},
+                                                   });
+    // The root itself: the rows below it gain no second separator.
+    CHECK(posixRows("/home/ann/", "/home/ann", {{"x", "x"}}) ==
+          std::vector<Row>{{"/home/ann/", "/home/ann/", 0, true}, {"x", "/home/ann/x", 1, false}});
+}
+
+TEST_CASE("a POSIX list's path has a closing separator only at the top of its drive") {
+    struct Case {
+        const char* root;
+        const char* directory;
+        const char* path;
+    };
+    for (const Case c : {
+             Case{"/home/ann", "/home/ann", "/home/ann/"},
+             Case{"/home/ann", "/home/ann/Jeux 游戏", "/home/ann/Jeux 游戏"},
+             Case{"/home/ann", "/home/annex", "/home/annex"}, // not below the root
+             Case{"/", "/", "/"},
+             Case{"/", "/srv", "/srv"},
+         }) {
+        CAPTURE(c.directory);
+        CHECK(listedPath(posixTop(c.root, c.directory), c.directory, '/') == c.path);
+    }
 }

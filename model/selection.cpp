@@ -1,0 +1,28 @@
+#include "model/selection.h"
+
+#include "forms/groups.h"
+
+namespace quelvara::model {
+
+std::optional<Press> pressOf(std::string_view control) {
+    for (const forms::GroupControls& names : forms::groupControls) {
+        if (control == names.installButton)
+            return Press{names.group, addons::Operation::Install};
+        if (control == names.uninstallButton)
+            return Press{names.group, addons::Operation::Uninstall};
+    }
+    return std::nullopt;
+}
+
+addons::Failures run(const Press& press, const TickReader& tick, const addons::Locations& where,
+                     addons::FileServices& files) {
+    const addons::Selection ticks = [&tick, &press](std::size_t index) {
+        return tick(press.group, index);
+    };
+    const addons::AddonGroup& group = addons::group(press.group);
+    return press.operation == addons::Operation::Install
+               ? addons::install(group, ticks, where, files)
+               : addons::uninstall(group, ticks, where, files);
+}
+
+} // namespace quelvara::model
