@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X display of its own, for the Windows program's window tests:
-# Wine makes no window without a display. Usage: on-display.sh COMMAND [ARGS...]
+# on-display.sh COMMAND...: runs COMMAND on a virtual X display of its own, for tests whose
+# windows must exist (Wine makes none without a display), in a copy of the Wine prefix that
+# WINEPREFIX names with a server of its own: a prefix's desktop takes the display of the first
+# program that starts it, and the other tests run without one. The display, the copy and its
+# server are gone when this ends, however it ends.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=scripts/display.sh
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../../scripts/display.sh
 source "$here/../../scripts/display.sh"
-dir=$(mktemp -d)
+# shellcheck source=../../scripts/wine.sh
+source "$here/../../scripts/wine.sh"
+: "${WINEPREFIX:?set WINEPREFIX to the prefix the tests run in}"
+template=$WINEPREFIX
+home=$(mktemp -d)
 finish() {
+    wine_server_stop
     virtual_display_stop
-    rm -rf "$dir"
+    rm -rf "$home"
 }
 trap finish EXIT
-virtual_display_start "$dir"
+virtual_display_start "$home"
+wine_prefix_copy "$template" "$home/prefix"
 "$@"

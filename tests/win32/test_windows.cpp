@@ -244,10 +244,13 @@ void tabWalks(win32::Shell& shell, const std::vector<HWND>& order) {
 
 TEST_CASE("Tab walks each window's stored order") {
     Run run;
-    SUBCASE("the game-directory window, past the hidden Next image") {
+    // Arriving on the plain Next image lights it, as the pointer does, and the keyboard lands on
+    // the lit image, which then has the plain one's turn (as in the Linux program).
+    SUBCASE("the game-directory window, Next lit on arrival") {
         win32::frmintro& w = run.intro();
         tabWalks(run.shell, {w.Picture1->window(), w.Drive1, w.Dir1->window(),
-                             w.picnextoff->window(), w.Picture2->window(), w.txtpath});
+                             w.picnexton->window(), w.Picture2->window(), w.txtpath});
+        CHECK(run.lit());
     }
     SUBCASE("the selection window: UnInstall before Install in two groups, no frame") {
         run.next();
