@@ -1,8 +1,8 @@
 // The program starts with its game-directory window; everything after that is the player's.
 
 #include "app/shell.h"
-#include "platform/desktop.h"
 #include "forms/texts.h"
+#include "platform/desktop.h"
 #include "platform/systemfiles.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "ui/frmintro.h"
 
 #include "forms/frmintro.h"
-#include "platform/directories.h"
 #include "forms/texts.h"
+#include "platform/directories.h"
 #include "ui/controls.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
@@ -37,12 +37,11 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
 
     connect(Drive1, &DriveListBox::driveChanged, this,
             [this] { intro_.drivePicked(static_cast<std::size_t>(Drive1->currentDrive())); });
-    connect(Dir1, &DirListBox::pathChanged, this,
-            [this] {
-                // Bytes the shown path would lose or split are carried so that the text leads
-                // back here.
-                intro_.directoryChanged(Dir1->nativePath(), platform::pathTextFor(Dir1->nativePath()));
-            });
+    connect(Dir1, &DirListBox::pathChanged, this, [this] {
+        // Bytes the shown path would lose or split are carried so that the text leads
+        // back here.
+        intro_.directoryChanged(Dir1->nativePath(), platform::pathTextFor(Dir1->nativePath()));
+    });
     connect(Dir1, &DirListBox::openFailed, this, &frmintro::directoryRefused);
     const auto pointerOver = [this](std::string_view name) {
         return [this, name] { intro_.pointerMoved(name); };

@@ -1,8 +1,8 @@
 #include "win32/frmmain.h"
 
 #include "forms/frmmain.h"
-#include "win32/failuredialog.h"
 #include "model/selection.h"
+#include "win32/failuredialog.h"
 #include "win32/text.h"
 
 #include <string>
