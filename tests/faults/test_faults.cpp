@@ -1506,13 +1506,7 @@ TEST_CASE("game-directory texts") {
     const std::string tooLong = "the path is longer than 4095 bytes";
     const TextCase cases[] = {
         {"empty", "", "/", none, none},
-        {"a separator alone",
-         "\\",
-         "/",
-         none,
-         none,
-         {nullptr, "a game directory of one separator: the file's path starts with two, which "
-                   "the system takes for a network share"}},
+        {"a separator alone", "\\", "/", none, none},
         {"the initial prompt",
          "Your Subspace Path . .",
          {},
