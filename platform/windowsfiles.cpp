@@ -349,8 +349,12 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         if (const DWORD code = GetLastError(); code != ERROR_FILE_NOT_FOUND)
             return refused(to, code);
     } else {
+        // Wine takes a link to a directory for the directory: it replaces none, and a delete or
+        // a rename through the link would act on the directory it leads to.
         if (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            return text(to) + ": is a directory";
+            return text(to) + (targetAttributes & FILE_ATTRIBUTE_REPARSE_POINT
+                                   ? ": is a link to a directory, which cannot be replaced"
+                                   : ": is a directory");
         if (targetAttributes & FILE_ATTRIBUTE_READONLY)
             return readOnly(to);
         kept = targetAttributes & hiddenOrSystem;

@@ -1264,8 +1264,9 @@ TEST_CASE("install while something goes wrong") {
          pack,
          {},
          false,
-         {nullptr, "a link to a directory at a game file's name is taken for the directory: the "
-                   "copy is refused"}},
+         {nullptr, "a link to a directory at a game file's name is refused: Wine takes it for the "
+                   "directory, replaces no directory, acts on the directory through the link (an "
+                   "empty one is deleted, a rename moves it) and shows no reparse data (4390)"}},
         // The replaced file's mode, ACL and attributes stay; none comes from the directory's
         // default ACL.
         {"ACL and extended attributes of game files",
