@@ -164,6 +164,18 @@ bool renameTo(HANDLE file, const std::wstring& path) {
                                       static_cast<DWORD>(buffer.size())) != 0;
 }
 
+// Whether a rename of the temporary file `temporary` that the system called a failure was made
+// all the same: Wine renames, then looks the new name up again and answers "not enough memory"
+// when another program has removed the file in between. The temporary file's name is gone then.
+bool renamedAnyway(const std::wstring& temporary) {
+    if (GetLastError() != ERROR_NOT_ENOUGH_MEMORY)
+        return false;
+    const bool gone = GetFileAttributesW(forSystem(temporary).c_str()) == INVALID_FILE_ATTRIBUTES &&
+                      GetLastError() == ERROR_FILE_NOT_FOUND;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return gone;
+}
+
 // The system's name of an open file or directory, every link on the way followed. Asked of the
 // object itself: the documented call for it gives up beyond the classic length limit under Wine.
 std::optional<std::wstring> finalPath(HANDLE handle) {
@@ -412,7 +424,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     }
     if (!removeOnClose(out.get(), false))
         return failed(to, GetLastError());
-    if (!renameTo(out.get(), to.path)) {
+    if (!renameTo(out.get(), to.path) && !renamedAnyway(temporary)) {
         const DWORD code = GetLastError();
         removeOnClose(out.get(), true);
         out.close();

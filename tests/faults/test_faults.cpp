@@ -1584,8 +1584,7 @@ TEST_CASE("another program at work in the game directory") {
         runBesideAnotherRun({});
     }
     SUBCASE("a game file deleted during its copy") {
-        runDeletedDuringCopy({nullptr, "a game file another program deletes during its copy "
-                                       "fails the copy"});
+        runDeletedDuringCopy({});
     }
 }
 
