@@ -4,7 +4,6 @@
 #include "platform/windowspaths.h"
 
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -268,20 +267,31 @@ HANDLE newTemporary(const std::wstring& directory, std::wstring& made) {
     return created;
 }
 
-// Removes the temporary files that copies killed part-way left in `directory` (a path ending in
-// a backslash): only those whose lock this process can take itself, so never one that another
-// run, of this program on either system, is still writing.
-void sweepAbandoned(const std::wstring& directory) {
+// The names of one directory as they are spelt on its volume, each by its folded form; empty for
+// a name spelt more than one way there, whose variant the system picks itself when replacing it
+// (the one it opens, which the listing's order does not tell).
+using Spellings = std::map<std::string, std::wstring>;
+
+// Reads `directory` (a path ending in a backslash) once: removes the temporary files that copies
+// killed part-way left there, only those whose lock this process can take itself, so never one
+// that another run, of this program on either system, is still writing; and gives the spelling
+// on the volume of every name.
+Spellings sweepAbandoned(const std::wstring& directory) {
+    Spellings spellings;
     const std::optional<std::wstring> directoryPath = finalPathOf(directory);
     if (!directoryPath)
-        return;
+        return spellings;
     WIN32_FIND_DATAW found;
-    const HANDLE search =
-        FindFirstFileExW(forSystem(directory + L".quelvara-*").c_str(), FindExInfoBasic, &found,
-                         FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search = FindFirstFileExW(forSystem(directory + L"*").c_str(), FindExInfoBasic,
+                                           &found, FindExSearchNameMatch, nullptr,
+                                           FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE)
-        return;
+        return spellings;
     do {
+        if (const auto [spelt, added] =
+                spellings.try_emplace(foldName(utf8(found.cFileName)), found.cFileName);
+            !added)
+            spelt->second.clear();
         if (!temporaryFileName(found.cFileName) ||
             (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
             continue;
@@ -295,6 +305,7 @@ void sweepAbandoned(const std::wstring& directory) {
             removeOnClose(abandoned.get(), true);
     } while (FindNextFileW(search, &found));
     FindClose(search);
+    return spellings;
 }
 
 // The kind of trouble a refused replacement of `full` met: the system refuses to replace a file
@@ -316,7 +327,11 @@ addons::Problem replaceRefused(const FullPath& full, DWORD code) {
 
 struct SystemFileServices::State {
     MappingContext context;
-    std::set<std::string> swept; // the directories whose abandoned temporary files are gone
+    // The directories read for the first copy into each, by their folded paths: a replaced file
+    // takes the spelling its name had there, which a volume that matches names regardless of
+    // case would otherwise give up for the catalogue's. A name spelt otherwise since then only
+    // takes its earlier spelling back.
+    std::map<std::string, Spellings> spellings;
     // The system's final path of each directory a delete was in, to tell a link from a file; a
     // stale one only makes a delete take the longer, equally safe way.
     std::map<std::wstring, std::wstring> finalPaths;
@@ -374,8 +389,14 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
 
     const std::size_t slash = to.path.rfind(L'\\');
     const std::wstring directory = to.path.substr(0, slash < to.top ? to.top : slash + 1);
-    if (state_->swept.insert(foldName(utf8(directory))).second)
-        sweepAbandoned(directory);
+    auto [read, first] = state_->spellings.try_emplace(foldName(utf8(directory)));
+    if (first)
+        read->second = sweepAbandoned(directory);
+    std::wstring onDisk = to.path;
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES)
+        if (const auto spelt = read->second.find(foldName(utf8(to.path.substr(directory.size()))));
+            spelt != read->second.end() && !spelt->second.empty())
+            onDisk = directory + spelt->second;
     std::wstring temporary;
     const HANDLE created = newTemporary(directory, temporary);
     if (created == INVALID_HANDLE_VALUE) {
@@ -424,7 +445,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     }
     if (!removeOnClose(out.get(), false))
         return failed(to, GetLastError());
-    if (!renameTo(out.get(), to.path) && !renamedAnyway(temporary)) {
+    if (!renameTo(out.get(), onDisk) && !renamedAnyway(temporary)) {
         const DWORD code = GetLastError();
         removeOnClose(out.get(), true);
         out.close();

@@ -1603,10 +1603,6 @@ TEST_CASE("game directories on other file systems") {
     for (const Volume::Kind kind : {Volume::Kind::ExFat, Volume::Kind::Fat, Volume::Kind::Ntfs,
                                     Volume::Kind::NtfsMatchingCase})
         SUBCASE(Volume::name(kind)) {
-            const bool matching = kind == Volume::Kind::ExFat || kind == Volume::Kind::Fat;
-            runVolume(kind, {nullptr, matching ? "on a volume that matches names regardless of "
-                                                 "case, a replaced file takes the catalogue's "
-                                                 "spelling of its name"
-                                               : nullptr});
+            runVolume(kind, {});
         }
 }
