@@ -308,6 +308,19 @@ Spellings sweepAbandoned(const std::wstring& directory) {
     return spellings;
 }
 
+// Removes this program's temporary file `path`, no longer open, and tells whether it is gone.
+bool removedNow(const std::wstring& path) {
+    {
+        Handle file(CreateFileW(forSystem(path).c_str(), GENERIC_READ | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (file.valid() && lockFirstByte(file.get()))
+            removeOnClose(file.get(), true);
+    }
+    return GetFileAttributesW(forSystem(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
+           notThere(GetLastError());
+}
+
 // The kind of trouble a refused replacement of `full` met: the system refuses to replace a file
 // that another program holds as it refuses a directory that may not be changed, and only the
 // first lies with no directory.
@@ -332,6 +345,10 @@ struct SystemFileServices::State {
     // case would otherwise give up for the catalogue's. A name spelt otherwise since then only
     // takes its earlier spelling back.
     std::map<std::string, Spellings> spellings;
+    // The temporary file a refused copy could not remove, by its directory's folded path: while
+    // it cannot be removed, that directory takes new entries and lets none go, and no copy there
+    // makes another.
+    std::map<std::string, std::wstring> leftovers;
     // The system's final path of each directory a delete was in, to tell a link from a file; a
     // stale one only makes a delete take the longer, equally safe way.
     std::map<std::wstring, std::wstring> finalPaths;
@@ -340,7 +357,7 @@ struct SystemFileServices::State {
 SystemFileServices::SystemFileServices() : SystemFileServices(currentMappingContext()) {}
 
 SystemFileServices::SystemFileServices(MappingContext context)
-    : state_(new State{std::move(context), {}, {}}) {}
+    : state_(new State{std::move(context), {}, {}, {}}) {}
 
 SystemFileServices::~SystemFileServices() = default;
 
@@ -389,7 +406,19 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
 
     const std::size_t slash = to.path.rfind(L'\\');
     const std::wstring directory = to.path.substr(0, slash < to.top ? to.top : slash + 1);
-    auto [read, first] = state_->spellings.try_emplace(foldName(utf8(directory)));
+    const std::string folded = foldName(utf8(directory));
+    if (const auto left = state_->leftovers.find(folded); left != state_->leftovers.end()) {
+        if (!removedNow(left->second)) {
+            FullPath inside = to;
+            inside.path = to.path.substr(0, slash < to.top ? to.top : slash);
+            return addons::Problem(systemError(text(inside), ERROR_ACCESS_DENIED) + " " +
+                                       text({left->second, to.top, {}}) +
+                                       " could not be removed, nor can a new file be.",
+                                   addons::Cause::ReadOnlyDirectory, text(inside));
+        }
+        state_->leftovers.erase(left);
+    }
+    auto [read, first] = state_->spellings.try_emplace(folded);
     if (first)
         read->second = sweepAbandoned(directory);
     std::wstring onDisk = to.path;
@@ -451,8 +480,10 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         out.close();
         addons::Problem problem = replaceRefused(to, code);
         // A directory one may only add to keeps the temporary file too: the player is told.
-        if (GetFileAttributesW(forSystem(temporary).c_str()) != INVALID_FILE_ATTRIBUTES)
+        if (GetFileAttributesW(forSystem(temporary).c_str()) != INVALID_FILE_ATTRIBUTES) {
             problem.reason += " " + text({temporary, to.top, {}}) + " could not be removed.";
+            state_->leftovers[folded] = temporary;
+        }
         return problem;
     }
     if (!out.close())

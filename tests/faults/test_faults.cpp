@@ -1335,7 +1335,9 @@ TEST_CASE("install while something goes wrong") {
           "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
           "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted"},
          true,
-         {nullptr, "a failed copy's temporary file stays"}},
+         {nullptr, "the first failed copy's temporary file stays, and new files are not put in "
+                   "place: Wine shows no append-only flag, and its renames and deletes there are "
+                   "refused"}},
         {"disk without free inodes",
          squad,
          "disk without inodes",
