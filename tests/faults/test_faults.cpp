@@ -1276,7 +1276,9 @@ TEST_CASE("install while something goes wrong") {
          pack,
          {},
          true,
-         {nullptr, "a replaced file loses its mode, ACL and extended attributes"}},
+         {nullptr, "a replaced file loses its mode, ACL and extended attributes: Wine keeps no "
+                   "extended attributes (0xC0000052) and shows no ACL, and a security descriptor "
+                   "ties the user's and group's bits (0600's own, or the owner alone: 0770)"}},
         // "rocket.bm2" and "ships.bm2" are new files beside the player's look-alikes.
         {"look-alike letters in game files' names, squad add-ons",
          squad,
@@ -1580,7 +1582,8 @@ TEST_CASE("another program at work in the game directory") {
     }
     SUBCASE("the game directory swapped for a link") {
         runSwappedDirectory({nullptr, "a game directory swapped for a link midway is written "
-                                      "through the link"});
+                                      "through the link: Wine renames nothing relative to an "
+                                      "opened directory (87, 0xC0000024)"});
     }
     SUBCASE("a run of the Linux program at work beside a held copy") {
         runBesideAnotherRun({});
