@@ -282,9 +282,9 @@ Spellings sweepAbandoned(const std::wstring& directory) {
     if (!directoryPath)
         return spellings;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW(forSystem(directory + L"*").c_str(), FindExInfoBasic,
-                                           &found, FindExSearchNameMatch, nullptr,
-                                           FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE search =
+        FindFirstFileExW(forSystem(directory + L"*").c_str(), FindExInfoBasic, &found,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE)
         return spellings;
     do {
