@@ -4,6 +4,7 @@
 #include "platform/windowspaths.h"
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -267,31 +268,20 @@ HANDLE newTemporary(const std::wstring& directory, std::wstring& made) {
     return created;
 }
 
-// The names of one directory as they are spelt on its volume, each by its folded form; empty for
-// a name spelt more than one way there, whose variant the system picks itself when replacing it
-// (the one it opens, which the listing's order does not tell).
-using Spellings = std::map<std::string, std::wstring>;
-
-// Reads `directory` (a path ending in a backslash) once: removes the temporary files that copies
-// killed part-way left there, only those whose lock this process can take itself, so never one
-// that another run, of this program on either system, is still writing; and gives the spelling
-// on the volume of every name.
-Spellings sweepAbandoned(const std::wstring& directory) {
-    Spellings spellings;
+// Removes the temporary files that copies killed part-way left in `directory` (a path ending in
+// a backslash): only those whose lock this process can take itself, so never one that another
+// run, of this program on either system, is still writing.
+void sweepAbandoned(const std::wstring& directory) {
     const std::optional<std::wstring> directoryPath = finalPathOf(directory);
     if (!directoryPath)
-        return spellings;
+        return;
     WIN32_FIND_DATAW found;
     const HANDLE search =
-        FindFirstFileExW(forSystem(directory + L"*").c_str(), FindExInfoBasic, &found,
-                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        FindFirstFileExW(forSystem(directory + L".quelvara-*").c_str(), FindExInfoBasic, &found,
+                         FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
-        return spellings;
+        return;
     do {
-        if (const auto [spelt, added] =
-                spellings.try_emplace(foldName(utf8(found.cFileName)), found.cFileName);
-            !added)
-            spelt->second.clear();
         if (!temporaryFileName(found.cFileName) ||
             (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
             continue;
@@ -303,6 +293,44 @@ Spellings sweepAbandoned(const std::wstring& directory) {
             sameEntry(abandoned.get(), *directoryPath, found.cFileName) &&
             lockFirstByte(abandoned.get()))
             removeOnClose(abandoned.get(), true);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// The names of one directory as they are spelt on its volume, each by its folded form; empty for
+// a name spelt more than one way there, whose variant the system picks itself when replacing it
+// (the one it opens, which the listing's order does not tell).
+using Spellings = std::map<std::string, std::wstring>;
+
+// The spellings of `directory` (a path ending in a backslash) where its volume matches names
+// regardless of case itself, told by `name`, a name there: looked up in other letters, the
+// system answers with the volume's spelling, unless the volume found the name itself. None
+// elsewhere: the system then finds the spelling of a name it replaces itself, and a listing of
+// a large directory would cost every install.
+std::optional<Spellings> foldingSpellings(const std::wstring& directory, std::wstring_view name) {
+    std::wstring other(name);
+    for (wchar_t& c : other)
+        c = (c >= L'a' && c <= L'z')   ? c - L'a' + L'A'
+            : (c >= L'A' && c <= L'Z') ? c - L'A' + L'a'
+                                       : c;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW(forSystem(directory + other).c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    FindClose(search);
+    if (other == name || other != found.cFileName)
+        return std::nullopt;
+    Spellings spellings;
+    search = FindFirstFileExW(forSystem(directory + L"*").c_str(), FindExInfoBasic, &found,
+                              FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE)
+        return spellings;
+    do {
+        if (const auto [spelt, added] =
+                spellings.try_emplace(foldName(utf8(found.cFileName)), found.cFileName);
+            !added)
+            spelt->second.clear();
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return spellings;
@@ -340,11 +368,12 @@ addons::Problem replaceRefused(const FullPath& full, DWORD code) {
 
 struct SystemFileServices::State {
     MappingContext context;
-    // The directories read for the first copy into each, by their folded paths: a replaced file
-    // takes the spelling its name had there, which a volume that matches names regardless of
-    // case would otherwise give up for the catalogue's. A name spelt otherwise since then only
-    // takes its earlier spelling back.
-    std::map<std::string, Spellings> spellings;
+    std::set<std::string> swept; // the directories whose abandoned temporary files are gone
+    // The spellings of each directory a file was replaced in, by its folded path, read at the
+    // first replacement there: a replaced file keeps the spelling its name had, which a volume
+    // that matches names regardless of case would otherwise give up for the catalogue's. A name
+    // spelt otherwise since then only takes its earlier spelling back.
+    std::map<std::string, std::optional<Spellings>> spellings;
     // The temporary file a refused copy could not remove, by its directory's folded path: while
     // it cannot be removed, that directory takes new entries and lets none go, and no copy there
     // makes another.
@@ -357,7 +386,7 @@ struct SystemFileServices::State {
 SystemFileServices::SystemFileServices() : SystemFileServices(currentMappingContext()) {}
 
 SystemFileServices::SystemFileServices(MappingContext context)
-    : state_(new State{std::move(context), {}, {}, {}}) {}
+    : state_(new State{std::move(context), {}, {}, {}, {}}) {}
 
 SystemFileServices::~SystemFileServices() = default;
 
@@ -418,14 +447,19 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         }
         state_->leftovers.erase(left);
     }
-    auto [read, first] = state_->spellings.try_emplace(folded);
-    if (first)
-        read->second = sweepAbandoned(directory);
+    if (state_->swept.insert(folded).second)
+        sweepAbandoned(directory);
     std::wstring onDisk = to.path;
-    if (targetAttributes != INVALID_FILE_ATTRIBUTES)
-        if (const auto spelt = read->second.find(foldName(utf8(to.path.substr(directory.size()))));
-            spelt != read->second.end() && !spelt->second.empty())
-            onDisk = directory + spelt->second;
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
+        const std::wstring_view name = std::wstring_view(to.path).substr(directory.size());
+        auto [read, first] = state_->spellings.try_emplace(folded);
+        if (first)
+            read->second = foldingSpellings(directory, name);
+        if (read->second)
+            if (const auto spelt = read->second->find(foldName(utf8(name)));
+                spelt != read->second->end() && !spelt->second.empty())
+                onDisk = directory + spelt->second;
+    }
     std::wstring temporary;
     const HANDLE created = newTemporary(directory, temporary);
     if (created == INVALID_HANDLE_VALUE) {
