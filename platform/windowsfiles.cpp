@@ -168,6 +168,18 @@ bool renameTo(HANDLE file, const std::wstring& path) {
                                       static_cast<DWORD>(buffer.size())) != 0;
 }
 
+// Whether a rename of the temporary file `temporary` that the system called a failure was made
+// all the same: Wine renames, then looks the new name up again and answers "not enough memory"
+// when another program has removed the file in between. The temporary file's name is gone then.
+bool renamedAnyway(const std::wstring& temporary) {
+    if (GetLastError() != ERROR_NOT_ENOUGH_MEMORY)
+        return false;
+    const bool gone = GetFileAttributesW(forSystem(temporary).c_str()) == INVALID_FILE_ATTRIBUTES &&
+                      GetLastError() == ERROR_FILE_NOT_FOUND;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return gone;
+}
+
 // The system's name of an open file or directory, every link on the way followed. Asked of the
 // object itself: the documented call for it gives up beyond the classic length limit under Wine.
 std::optional<std::wstring> finalPath(HANDLE handle) {
@@ -289,6 +301,58 @@ void sweepAbandoned(const std::wstring& directory) {
     FindClose(search);
 }
 
+// The names of one directory as they are spelt on its volume, each by its folded form; empty for
+// a name spelt more than one way there, whose variant the system picks itself when replacing it
+// (the one it opens, which the listing's order does not tell).
+using Spellings = std::map<std::string, std::wstring>;
+
+// The spellings of `directory` (a path ending in a backslash) where its volume matches names
+// regardless of case itself, told by `name`, a name there: looked up in other letters, the
+// system answers with the volume's spelling, unless the volume found the name itself. None
+// elsewhere: the system then finds the spelling of a name it replaces itself, and a listing of
+// a large directory would cost every install.
+std::optional<Spellings> foldingSpellings(const std::wstring& directory, std::wstring_view name) {
+    std::wstring other(name);
+    for (wchar_t& c : other)
+        c = (c >= L'a' && c <= L'z')   ? c - L'a' + L'A'
+            : (c >= L'A' && c <= L'Z') ? c - L'A' + L'a'
+                                       : c;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW(forSystem(directory + other).c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    FindClose(search);
+    if (other == name || other != found.cFileName)
+        return std::nullopt;
+    Spellings spellings;
+    search = FindFirstFileExW(forSystem(directory + L"*").c_str(), FindExInfoBasic, &found,
+                              FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE)
+        return spellings;
+    do {
+        if (const auto [spelt, added] =
+                spellings.try_emplace(foldName(utf8(found.cFileName)), found.cFileName);
+            !added)
+            spelt->second.clear();
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return spellings;
+}
+
+// Removes this program's temporary file `path`, no longer open, and tells whether it is gone.
+bool removedNow(const std::wstring& path) {
+    {
+        Handle file(CreateFileW(forSystem(path).c_str(), GENERIC_READ | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (file.valid() && lockFirstByte(file.get()))
+            removeOnClose(file.get(), true);
+    }
+    return GetFileAttributesW(forSystem(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
+           notThere(GetLastError());
+}
+
 // The kind of trouble a refused replacement of `full` met: the system refuses to replace a file
 // that another program holds as it refuses a directory that may not be changed, and only the
 // first lies with no directory.
@@ -309,6 +373,15 @@ addons::Problem replaceRefused(const FullPath& full, DWORD code) {
 struct SystemFileServices::State {
     MappingContext context;
     std::set<std::string> swept; // the directories whose abandoned temporary files are gone
+    // The spellings of each directory a file was replaced in, by its folded path, read at the
+    // first replacement there: a replaced file keeps the spelling its name had, which a volume
+    // that matches names regardless of case would otherwise give up for the catalogue's. A name
+    // spelt otherwise since then only takes its earlier spelling back.
+    std::map<std::string, std::optional<Spellings>> spellings;
+    // The temporary file a refused copy could not remove, by its directory's folded path: while
+    // it cannot be removed, that directory takes new entries and lets none go, and no copy there
+    // makes another.
+    std::map<std::string, std::wstring> leftovers;
     // The system's final path of each directory a delete was in, to tell a link from a file; a
     // stale one only makes a delete take the longer, equally safe way.
     std::map<std::wstring, std::wstring> finalPaths;
@@ -317,7 +390,7 @@ struct SystemFileServices::State {
 SystemFileServices::SystemFileServices() : SystemFileServices(currentMappingContext()) {}
 
 SystemFileServices::SystemFileServices(MappingContext context)
-    : state_(new State{std::move(context), {}, {}}) {}
+    : state_(new State{std::move(context), {}, {}, {}, {}}) {}
 
 SystemFileServices::~SystemFileServices() = default;
 
@@ -353,8 +426,12 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         if (const DWORD code = GetLastError(); code != ERROR_FILE_NOT_FOUND)
             return refused(to, code);
     } else {
+        // Wine takes a link to a directory for the directory: it replaces none, and a delete or
+        // a rename through the link would act on the directory it leads to.
         if (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            return text(to) + ": is a directory";
+            return text(to) + (targetAttributes & FILE_ATTRIBUTE_REPARSE_POINT
+                                   ? ": is a link to a directory, which cannot be replaced"
+                                   : ": is a directory");
         if (targetAttributes & FILE_ATTRIBUTE_READONLY)
             return readOnly(to);
         kept = targetAttributes & hiddenOrSystem;
@@ -362,8 +439,31 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
 
     const std::size_t slash = to.path.rfind(L'\\');
     const std::wstring directory = to.path.substr(0, slash < to.top ? to.top : slash + 1);
-    if (state_->swept.insert(foldName(utf8(directory))).second)
+    const std::string folded = foldName(utf8(directory));
+    if (const auto left = state_->leftovers.find(folded); left != state_->leftovers.end()) {
+        if (!removedNow(left->second)) {
+            FullPath inside = to;
+            inside.path = to.path.substr(0, slash < to.top ? to.top : slash);
+            return addons::Problem(systemError(text(inside), ERROR_ACCESS_DENIED) + " " +
+                                       text({left->second, to.top, {}}) +
+                                       " could not be removed, nor can a new file be.",
+                                   addons::Cause::ReadOnlyDirectory, text(inside));
+        }
+        state_->leftovers.erase(left);
+    }
+    if (state_->swept.insert(folded).second)
         sweepAbandoned(directory);
+    std::wstring onDisk = to.path;
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
+        const std::wstring_view name = std::wstring_view(to.path).substr(directory.size());
+        auto [read, first] = state_->spellings.try_emplace(folded);
+        if (first)
+            read->second = foldingSpellings(directory, name);
+        if (read->second)
+            if (const auto spelt = read->second->find(foldName(utf8(name)));
+                spelt != read->second->end() && !spelt->second.empty())
+                onDisk = directory + spelt->second;
+    }
     std::wstring temporary;
     const HANDLE created = newTemporary(directory, temporary);
     if (created == INVALID_HANDLE_VALUE) {
@@ -412,14 +512,16 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     }
     if (!removeOnClose(out.get(), false))
         return failed(to, GetLastError());
-    if (!renameTo(out.get(), to.path)) {
+    if (!renameTo(out.get(), onDisk) && !renamedAnyway(temporary)) {
         const DWORD code = GetLastError();
         removeOnClose(out.get(), true);
         out.close();
         addons::Problem problem = replaceRefused(to, code);
         // A directory one may only add to keeps the temporary file too: the player is told.
-        if (GetFileAttributesW(forSystem(temporary).c_str()) != INVALID_FILE_ATTRIBUTES)
+        if (GetFileAttributesW(forSystem(temporary).c_str()) != INVALID_FILE_ATTRIBUTES) {
             problem.reason += " " + text({temporary, to.top, {}}) + " could not be removed.";
+            state_->leftovers[folded] = temporary;
+        }
         return problem;
     }
     if (!out.close())

@@ -23,11 +23,19 @@ std::wstring topOf(std::wstring_view text, std::size_t& used) {
     }
     if (text.size() >= 3 && separator(text[0]) && separator(text[1]) && !separator(text[2])) {
         std::size_t end = 2;
+        bool share = false;
         for (int part = 0; part < 2; ++part) {
             while (end < text.size() && separator(text[end]))
                 ++end;
+            share = part == 1 && end < text.size();
             while (end < text.size() && !separator(text[end]))
                 ++end;
+        }
+        // A server without a share names no network path: the separators count as one, as
+        // anywhere else (the game directory "\" and its file "\disp.bm2": the drive's top).
+        if (!share) {
+            used = 0;
+            return {};
         }
         used = end;
         std::wstring top = L"\\\\";

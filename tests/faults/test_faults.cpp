@@ -1264,8 +1264,9 @@ TEST_CASE("install while something goes wrong") {
          pack,
          {},
          false,
-         {nullptr, "a link to a directory at a game file's name is taken for the directory: the "
-                   "copy is refused"}},
+         {nullptr, "a link to a directory at a game file's name is refused: Wine takes it for the "
+                   "directory, replaces no directory, acts on the directory through the link (an "
+                   "empty one is deleted, a rename moves it) and shows no reparse data (4390)"}},
         // The replaced file's mode, ACL and attributes stay; none comes from the directory's
         // default ACL.
         {"ACL and extended attributes of game files",
@@ -1275,7 +1276,9 @@ TEST_CASE("install while something goes wrong") {
          pack,
          {},
          true,
-         {nullptr, "a replaced file loses its mode, ACL and extended attributes"}},
+         {nullptr, "a replaced file loses its mode, ACL and extended attributes: Wine keeps no "
+                   "extended attributes (0xC0000052) and shows no ACL, and a security descriptor "
+                   "ties the user's and group's bits (0600's own, or the owner alone: 0770)"}},
         // "rocket.bm2" and "ships.bm2" are new files beside the player's look-alikes.
         {"look-alike letters in game files' names, squad add-ons",
          squad,
@@ -1334,7 +1337,9 @@ TEST_CASE("install while something goes wrong") {
           "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
           "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted"},
          true,
-         {nullptr, "a failed copy's temporary file stays"}},
+         {nullptr, "the first failed copy's temporary file stays, and new files are not put in "
+                   "place: Wine shows no append-only flag, and its renames and deletes there are "
+                   "refused"}},
         {"disk without free inodes",
          squad,
          "disk without inodes",
@@ -1506,13 +1511,7 @@ TEST_CASE("game-directory texts") {
     const std::string tooLong = "the path is longer than 4095 bytes";
     const TextCase cases[] = {
         {"empty", "", "/", none, none},
-        {"a separator alone",
-         "\\",
-         "/",
-         none,
-         none,
-         {nullptr, "a game directory of one separator: the file's path starts with two, which "
-                   "the system takes for a network share"}},
+        {"a separator alone", "\\", "/", none, none},
         {"the initial prompt",
          "Your Subspace Path . .",
          {},
@@ -1583,14 +1582,14 @@ TEST_CASE("another program at work in the game directory") {
     }
     SUBCASE("the game directory swapped for a link") {
         runSwappedDirectory({nullptr, "a game directory swapped for a link midway is written "
-                                      "through the link"});
+                                      "through the link: Wine renames nothing relative to an "
+                                      "opened directory (87, 0xC0000024)"});
     }
     SUBCASE("a run of the Linux program at work beside a held copy") {
         runBesideAnotherRun({});
     }
     SUBCASE("a game file deleted during its copy") {
-        runDeletedDuringCopy({nullptr, "a game file another program deletes during its copy "
-                                       "fails the copy"});
+        runDeletedDuringCopy({});
     }
 }
 
@@ -1609,10 +1608,6 @@ TEST_CASE("game directories on other file systems") {
     for (const Volume::Kind kind : {Volume::Kind::ExFat, Volume::Kind::Fat, Volume::Kind::Ntfs,
                                     Volume::Kind::NtfsMatchingCase})
         SUBCASE(Volume::name(kind)) {
-            const bool matching = kind == Volume::Kind::ExFat || kind == Volume::Kind::Fat;
-            runVolume(kind, {nullptr, matching ? "on a volume that matches names regardless of "
-                                                 "case, a replaced file takes the catalogue's "
-                                                 "spelling of its name"
-                                               : nullptr});
+            runVolume(kind, {});
         }
 }

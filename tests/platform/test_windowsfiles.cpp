@@ -655,6 +655,19 @@ TEST_CASE("install into a protected game directory") {
                     CHECK(error->reason.find(names.front() + " could not be removed.") !=
                           std::string::npos);
                 CHECK(tree.read("game\\disp.bm2") == "old");
+                if (c.leavesNothing)
+                    continue;
+                // A directory that kept one temporary file gets no second one; once it lets
+                // that one go, copies there work again.
+                const std::string pack = tree.root() + "\\pack\\queladdon\\Disp.bm2";
+                const addons::Error again = files.copyFile(pack, tree.root() + "\\game\\new.bm2");
+                REQUIRE(again);
+                CHECK(again->cause == addons::Cause::ReadOnlyDirectory);
+                CHECK(again->about == tree.root() + "\\game");
+                CHECK(tree.names("game") == names);
+                REQUIRE(unixShell(undoing));
+                CHECK(said(files.copyFile(pack, tree.root() + "\\game\\new.bm2")) == "");
+                CHECK(listed(tree.names("game")) == "disp.bm2 | new.bm2");
             }
 }
 
