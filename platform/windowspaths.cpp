@@ -65,13 +65,13 @@ void addNames(std::wstring_view text, std::vector<std::wstring>& names) {
     }
 }
 
+} // namespace
+
 std::wstring currentDirectory() {
     std::wstring path(GetCurrentDirectoryW(0, nullptr), L'\0');
     path.resize(GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data()));
     return path;
 }
-
-} // namespace
 
 std::wstring wide(std::string_view text) {
     const int length =

@@ -18,6 +18,9 @@ std::string utf8(std::wstring_view text);
 // as UTF-8.
 std::string systemError(const std::string& what, DWORD code);
 
+// The process's working directory, as the system spells it.
+std::wstring currentDirectory();
+
 // A full Windows path: backslashes only, runs of separators as one, "." and ".." resolved by
 // name (as the system itself does), a top of "C:\" or "\\server\share\".
 struct FullPath {

@@ -21,9 +21,7 @@ std::string programDirectory() {
 }
 
 std::string workingDirectory() {
-    std::wstring path(GetCurrentDirectoryW(0, nullptr), L'\0');
-    path.resize(GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data()));
-    return utf8(path);
+    return utf8(windows::currentDirectory());
 }
 
 // Drive letters are the system's own: there is no prefix to map them through.
