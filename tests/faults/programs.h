@@ -44,6 +44,11 @@ inline bool windows() {
     return settings().windows;
 }
 
+// Whether the Linux program under test copies through its named temporary file.
+inline bool namedTemporary() {
+    return !windows() && settings().namedTemporary;
+}
+
 // The program's name in the figures and in a known fault's report.
 inline const char* programName() {
     return windows() ? "Windows" : "Linux";
@@ -204,8 +209,8 @@ public:
         if (windows())
             return detail::finish(start(op, true));
         if (!files_)
-            files_ = std::make_unique<quelvara::platform::SystemFileServices>(context_,
-                                                                              temporary());
+            files_ =
+                std::make_unique<quelvara::platform::SystemFileServices>(context_, temporary());
         return {detail::operateHere(op, *files_), std::nullopt};
     }
 
@@ -242,7 +247,7 @@ public:
 private:
     static quelvara::platform::SystemFileServices::Temporary temporary() {
         using Temporary = quelvara::platform::SystemFileServices::Temporary;
-        return settings().namedTemporary ? Temporary::Named : Temporary::Unnamed;
+        return namedTemporary() ? Temporary::Named : Temporary::Unnamed;
     }
 
     quelvara::platform::MappingContext context_;

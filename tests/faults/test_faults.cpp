@@ -401,8 +401,28 @@ std::vector<std::string> causesBesides(const Failures& got, addons::Cause cause,
     return out;
 }
 
+// What the install cases of these names fail instead where the Linux program copies through its
+// named temporary file. In an append-only directory a file made under a temporary name could
+// be neither renamed nor removed again, so every copy is refused before it starts; only the
+// unnamed file, complete before it has a name, can still bring a new file there.
+const std::pair<std::string_view, std::vector<std::string>> failuresWithNamedTemporary[] = {
+    {"game directory append-only",
+     {"\\disp.bm2|{root}/game/disp.bm2: Operation not permitted",
+      "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
+      "\\hlthbar.bm2|{root}/game: Operation not permitted",
+      "\\icons.bm2|{root}/game: Operation not permitted",
+      "\\prizes.bm2|{root}/game: Operation not permitted",
+      "\\repel.bm2|{root}/game: Operation not permitted",
+      "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted",
+      "\\ssshield.bm2|{root}/game: Operation not permitted"}},
+};
+
 void runInstall(InstallCase c) {
     Counted counted(std::string("install, ") + c.name, c.fault, c.known);
+    if (namedTemporary())
+        for (const auto& [name, failures] : failuresWithNamedTemporary)
+            if (name == c.name)
+                c.failures = failures;
     const bool disk = c.setup.rfind("disk", 0) == 0;
     const bool inodes = c.setup == "disk without inodes";
 
@@ -975,7 +995,8 @@ std::optional<std::string> holdCopy(const Area& area, ReadWatch& watch, const Se
 
 // A run of the program killed in the middle of a large copy, then the next run. On a file
 // system with unnamed temporary files nothing of the copy is left even right after the kill;
-// elsewhere its temporary file is, and the next run removes it.
+// elsewhere, or where the program names its temporary file anyway, that file is, and the next
+// run removes it.
 void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     Counted counted(std::string("a copy killed part-way, ") + (kind ? Volume::name(*kind) : "disk"),
                     true, known);
@@ -1013,8 +1034,9 @@ void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     for (const auto& entry : killed) {
         const std::string& path = entry.first;
         if (!before.count(path))
-            FAULTS_CHECK_MESSAGE(
-                (kind && platform::temporaryName(path.substr(path.rfind('/') + 1))), path);
+            FAULTS_CHECK_MESSAGE(((kind || namedTemporary()) &&
+                                  platform::temporaryName(path.substr(path.rfind('/') + 1))),
+                                 path);
     }
     FAULTS_CHECK(killed.at("game/disp.bm2") == before.at("game/disp.bm2"));
 
