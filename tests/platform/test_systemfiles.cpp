@@ -247,17 +247,20 @@ TEST_CASE("content is copied exactly") {
 
 // Many copies into one directory in a run, each through a temporary file of its own that is
 // gone again afterwards, whether the copy took the old file's place or broke off (as on a full
-// disk, where every file of a group fails in turn): each one ends, and leaves nothing.
+// disk, where every file of a group fails in turn), and files made again after their delete (a
+// player pressing Install and UnInstall in turn): each call ends, and leaves nothing behind.
 TEST_CASE("many copies into one directory in a run") {
     struct Case {
         const char* name;
         std::string source;
         std::string error;
+        bool deleted; // after each copy
     };
     const Case cases[] = {
-        {"each takes the old file's place", "pack\\queladdon\\Disp.bm2", ""},
+        {"each takes the old file's place", "pack\\queladdon\\Disp.bm2", "", false},
         {"each breaks off part-way", "pack\\queladdon\\Large.bm2",
-         "{root}/game/disp.bm2: File too large"},
+         "{root}/game/disp.bm2: File too large", false},
+        {"each deleted again", "pack\\queladdon\\Disp.bm2", "", true},
     };
     for (const auto& [kind, temporary] : temporaries)
         SUBCASE(kind) {
@@ -274,6 +277,8 @@ TEST_CASE("many copies into one directory in a run") {
                     std::string first, last;
                     for (int i = 0; i < 1000; ++i) {
                         last = said(files.copyFile(c.source, "game\\disp.bm2"));
+                        if (c.deleted && last.empty())
+                            last = said(files.deleteFile("game\\disp.bm2"));
                         if (i == 0)
                             first = last;
                     }
@@ -281,8 +286,9 @@ TEST_CASE("many copies into one directory in a run") {
                     std::signal(SIGXFSZ, oldHandler);
                     CHECK(first == withRoot(c.error, tree));
                     CHECK(last == withRoot(c.error, tree));
-                    CHECK(listed(tree.names("game")) == "disp.bm2");
-                    CHECK(tree.read("game/disp.bm2") == (c.error.empty() ? "new" : "old"));
+                    CHECK(listed(tree.names("game")) == (c.deleted ? "" : "disp.bm2"));
+                    if (!c.deleted)
+                        CHECK(tree.read("game/disp.bm2") == (c.error.empty() ? "new" : "old"));
                 }
         }
 }
