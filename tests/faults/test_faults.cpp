@@ -919,6 +919,39 @@ void runRenamedBetweenPresses() {
     counted.passed();
 }
 
+// A player who presses Install and UnInstall of one group in turn, again and again, in one run
+// of the program, on a file system of its own (tmpfs, whose small directories give the
+// program's name index little room): every press ends, and does all of its work.
+void runPressedInTurn() {
+    Counted counted("Install and UnInstall pressed in turn", true);
+    const Area area;
+    area.pack();
+    area.directory("game");
+    Mount own;
+    if (geteuid() != 0)
+        FAULTS_SKIP(counted, "a tmpfs of its own needs the administrator");
+    if (auto refused = own.tmpfs(area.at("game"), smallDisk, 0))
+        FAULTS_SKIP(counted, "a tmpfs of its own: " + *refused);
+    area.file("game/subspace.exe", "the game itself", 0755);
+    Session session(area.root());
+    const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    for (int turn = 0; turn < 24; ++turn) {
+        const bool installing = turn % 2 == 0;
+        Expected expected(snapshot(area.root()));
+        const Outcome outcome =
+            session.operate({installing ? Operation::Kind::Install : Operation::Kind::Uninstall,
+                             &squad, native(area.at("game")), native(area.at("pack"))});
+        FAULTS_CHECK(!outcome.refused);
+        for (const auto& m : addons::groupFiles(squad.id)) {
+            const std::string landed = expected.landing("game", gameName(m.target));
+            installing ? expected.written(landed, packContent(m.source)) : expected.removed(landed);
+        }
+        FAULTS_CHECK(lines(outcome.failures) == std::vector<std::string>{});
+        tallied(outcome.failures, expected, area);
+    }
+    counted.passed();
+}
+
 // Where a copy that watches every read of one pack file waits for it, so that a case can act at
 // that moment: the administrator's fanotify, which holds each read until it is answered.
 class ReadWatch {
@@ -1614,6 +1647,10 @@ TEST_CASE("another program at work in the game directory") {
         runDeletedDuringCopy({nullptr, "a game file another program deletes during its copy "
                                        "fails the copy"});
     }
+}
+
+TEST_CASE("presses in turn") {
+    runPressedInTurn();
 }
 
 TEST_CASE("a copy killed part-way") {
