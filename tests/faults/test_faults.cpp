@@ -941,7 +941,7 @@ void runPressedInTurn() {
         const Outcome outcome =
             session.operate({installing ? Operation::Kind::Install : Operation::Kind::Uninstall,
                              &squad, native(area.at("game")), native(area.at("pack"))});
-        FAULTS_CHECK(!outcome.refused);
+        FAULTS_CHECK_MESSAGE(!outcome.refused, outcome.refused.value_or(""));
         for (const auto& m : addons::groupFiles(squad.id)) {
             const std::string landed = expected.landing("game", gameName(m.target));
             installing ? expected.written(landed, packContent(m.source)) : expected.removed(landed);
