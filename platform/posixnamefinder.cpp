@@ -99,6 +99,9 @@ struct NameFinder::Index {
     std::vector<Entry> entries;
     std::vector<std::uint32_t> slots; // entry number + 1, 0 for a free slot; a power of two long
     std::size_t live = 0;
+    // Slots taken, by live names and by names gone since the last rebuild alike: a probe ends
+    // only at a free slot, so these must leave some.
+    std::size_t used = 0;
     std::vector<std::string> leftovers;
 
     std::string_view name(const Entry& e) const { return {names.data() + e.offset, e.length}; }
@@ -142,15 +145,19 @@ struct NameFinder::Index {
         for (std::uint32_t i = 0; i < entries.size(); ++i)
             if (!entries[i].gone)
                 place(i);
+        used = live;
     }
     void add(std::string_view spelled, std::uint32_t hash) {
-        if (4 * (live + 1) > 3 * slots.size())
+        // Each named temporary file leaves a gone name behind: those count until a rebuild
+        // drops them.
+        if (4 * (used + 1) > 3 * slots.size())
             rebuild(2 * (live + 1));
         entries.push_back({static_cast<std::uint32_t>(names.size()), hash,
                            static_cast<std::uint16_t>(spelled.size()), false});
         names.append(spelled);
         names.push_back('\0');
         ++live;
+        ++used;
         place(static_cast<std::uint32_t>(entries.size() - 1));
     }
 

@@ -56,7 +56,8 @@ const char*& tolerated() {
 bool writeSummary(const std::string& file, bool failedRun) {
     const Tally& t = tally();
     std::ofstream out(file, std::ios::trunc);
-    out << "### The " << programName() << " program\n\n"
+    out << "### The " << programName() << " program"
+        << (settings().namedTemporary ? ", its temporary files named" : "") << "\n\n"
         << "| figure | last run |\n"
         << "|---|---|\n"
         << "| cases tried | " << t.tried << " |\n"
@@ -88,7 +89,8 @@ bool writeSummary(const std::string& file, bool failedRun) {
 } // namespace faults
 
 // --program=windows --runner=WINRUNNER --wine=LOADER: the Windows program's file services
-// through the runner under Wine (tests/faults/windows.sh gives these); else the Linux program's.
+// through the runner under Wine (tests/faults/windows.sh gives these); else the Linux program's,
+// with --temporary=named their named temporary file forced.
 int main(int argc, char** argv) {
     faults::Settings& settings = faults::settings();
     for (int i = 1; i < argc; ++i) {
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
             return word.rfind(option, 0) == 0 ? word.substr(option.size()) : std::string();
         };
         settings.windows = settings.windows || word == "--program=windows";
+        settings.namedTemporary = settings.namedTemporary || word == "--temporary=named";
         if (!value("--runner=").empty())
             settings.runner = value("--runner=");
         if (!value("--wine=").empty())
@@ -111,7 +114,8 @@ int main(int argc, char** argv) {
     if (context.shouldExit())
         return failed;
     const std::string summary = quelvara::platform::programDirectory() + "/reliability-" +
-                                (settings.windows ? "windows" : "linux") + ".md";
+                                (settings.windows ? "windows" : "linux") +
+                                (settings.namedTemporary ? "-named" : "") + ".md";
     if (!faults::writeSummary(summary, failed != 0))
         return failed + 1;
     return failed;

@@ -30,6 +30,9 @@ struct Settings {
     bool windows = false;
     std::string runner; // winrunner.exe
     std::string wine;   // Wine's 64-bit loader
+    // The Linux program's named temporary file forced, as where an unnamed one cannot be made
+    // (another file system, no /proc, a user without the right): a path no other run takes.
+    bool namedTemporary = false;
 };
 
 inline Settings& settings() {
@@ -39,6 +42,11 @@ inline Settings& settings() {
 
 inline bool windows() {
     return settings().windows;
+}
+
+// Whether the Linux program under test copies through its named temporary file.
+inline bool namedTemporary() {
+    return !windows() && settings().namedTemporary;
 }
 
 // The program's name in the figures and in a known fault's report.
@@ -201,7 +209,8 @@ public:
         if (windows())
             return detail::finish(start(op, true));
         if (!files_)
-            files_ = std::make_unique<quelvara::platform::SystemFileServices>(context_);
+            files_ =
+                std::make_unique<quelvara::platform::SystemFileServices>(context_, temporary());
         return {detail::operateHere(op, *files_), std::nullopt};
     }
 
@@ -220,7 +229,7 @@ public:
         } else {
             started.process = fork();
             if (started.process == 0) {
-                quelvara::platform::SystemFileServices files(context_);
+                quelvara::platform::SystemFileServices files(context_, temporary());
                 std::string out;
                 for (const auto& failure : detail::operateHere(op, files))
                     out += outcome::encode(failure) + "\n";
@@ -236,6 +245,11 @@ public:
     }
 
 private:
+    static quelvara::platform::SystemFileServices::Temporary temporary() {
+        using Temporary = quelvara::platform::SystemFileServices::Temporary;
+        return namedTemporary() ? Temporary::Named : Temporary::Unnamed;
+    }
+
     quelvara::platform::MappingContext context_;
     std::unique_ptr<quelvara::platform::SystemFileServices> files_;
 };

@@ -18,6 +18,7 @@ rm -f "$summaries"/reliability-*.md
 ASAN_OPTIONS=detect_leaks=0 "$build/tests/faults/faults_tests"
 status=$?
 [ -s "$summaries/reliability-linux.md" ] || { echo "the fault tests wrote no summary" >&2; exit 1; }
+ASAN_OPTIONS=detect_leaks=0 "$build/tests/faults/faults_tests" --temporary=named || status=1
 windows=no
 if ctest --test-dir "$build" -N -R '^faults_tests_windows$' | grep -q faults_tests_windows; then
     windows=yes
@@ -53,6 +54,10 @@ trap 'rm -f "$section" "$section.readme"' EXIT
     echo
     cat "$summaries/reliability-linux.md"
     echo
+    if [ -s "$summaries/reliability-linux-named.md" ]; then
+        cat "$summaries/reliability-linux-named.md"
+        echo
+    fi
     if [ -s "$summaries/reliability-windows.md" ]; then
         cat "$summaries/reliability-windows.md"
     elif [ $windows = yes ]; then

@@ -401,8 +401,28 @@ std::vector<std::string> causesBesides(const Failures& got, addons::Cause cause,
     return out;
 }
 
+// What the install cases of these names fail instead where the Linux program copies through its
+// named temporary file. In an append-only directory a file made under a temporary name could
+// be neither renamed nor removed again, so every copy is refused before it starts; only the
+// unnamed file, complete before it has a name, can still bring a new file there.
+const std::pair<std::string_view, std::vector<std::string>> failuresWithNamedTemporary[] = {
+    {"game directory append-only",
+     {"\\disp.bm2|{root}/game/disp.bm2: Operation not permitted",
+      "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
+      "\\hlthbar.bm2|{root}/game: Operation not permitted",
+      "\\icons.bm2|{root}/game: Operation not permitted",
+      "\\prizes.bm2|{root}/game: Operation not permitted",
+      "\\repel.bm2|{root}/game: Operation not permitted",
+      "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted",
+      "\\ssshield.bm2|{root}/game: Operation not permitted"}},
+};
+
 void runInstall(InstallCase c) {
     Counted counted(std::string("install, ") + c.name, c.fault, c.known);
+    if (namedTemporary())
+        for (const auto& [name, failures] : failuresWithNamedTemporary)
+            if (name == c.name)
+                c.failures = failures;
     const bool disk = c.setup.rfind("disk", 0) == 0;
     const bool inodes = c.setup == "disk without inodes";
 
@@ -899,6 +919,39 @@ void runRenamedBetweenPresses() {
     counted.passed();
 }
 
+// A player who presses Install and UnInstall of one group in turn, again and again, in one run
+// of the program, on a file system of its own (tmpfs, whose small directories give the
+// program's name index little room): every press ends, and does all of its work.
+void runPressedInTurn() {
+    Counted counted("Install and UnInstall pressed in turn", true);
+    const Area area;
+    area.pack();
+    area.directory("game");
+    Mount own;
+    if (geteuid() != 0)
+        FAULTS_SKIP(counted, "a tmpfs of its own needs the administrator");
+    if (auto refused = own.tmpfs(area.at("game"), smallDisk, 0))
+        FAULTS_SKIP(counted, "a tmpfs of its own: " + *refused);
+    area.file("game/subspace.exe", "the game itself", 0755);
+    Session session(area.root());
+    const auto& squad = addons::group(addons::GroupId::SquadAddons);
+    for (int turn = 0; turn < 24; ++turn) {
+        const bool installing = turn % 2 == 0;
+        Expected expected(snapshot(area.root()));
+        const Outcome outcome =
+            session.operate({installing ? Operation::Kind::Install : Operation::Kind::Uninstall,
+                             &squad, native(area.at("game")), native(area.at("pack"))});
+        FAULTS_CHECK_MESSAGE(!outcome.refused, outcome.refused.value_or(""));
+        for (const auto& m : addons::groupFiles(squad.id)) {
+            const std::string landed = expected.landing("game", gameName(m.target));
+            installing ? expected.written(landed, packContent(m.source)) : expected.removed(landed);
+        }
+        FAULTS_CHECK(lines(outcome.failures) == std::vector<std::string>{});
+        tallied(outcome.failures, expected, area);
+    }
+    counted.passed();
+}
+
 // Where a copy that watches every read of one pack file waits for it, so that a case can act at
 // that moment: the administrator's fanotify, which holds each read until it is answered.
 class ReadWatch {
@@ -975,7 +1028,8 @@ std::optional<std::string> holdCopy(const Area& area, ReadWatch& watch, const Se
 
 // A run of the program killed in the middle of a large copy, then the next run. On a file
 // system with unnamed temporary files nothing of the copy is left even right after the kill;
-// elsewhere its temporary file is, and the next run removes it.
+// elsewhere, or where the program names its temporary file anyway, that file is, and the next
+// run removes it.
 void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     Counted counted(std::string("a copy killed part-way, ") + (kind ? Volume::name(*kind) : "disk"),
                     true, known);
@@ -1013,8 +1067,9 @@ void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     for (const auto& entry : killed) {
         const std::string& path = entry.first;
         if (!before.count(path))
-            FAULTS_CHECK_MESSAGE(
-                (kind && platform::temporaryName(path.substr(path.rfind('/') + 1))), path);
+            FAULTS_CHECK_MESSAGE(((kind || namedTemporary()) &&
+                                  platform::temporaryName(path.substr(path.rfind('/') + 1))),
+                                 path);
     }
     FAULTS_CHECK(killed.at("game/disp.bm2") == before.at("game/disp.bm2"));
 
@@ -1591,6 +1646,10 @@ TEST_CASE("another program at work in the game directory") {
     SUBCASE("a game file deleted during its copy") {
         runDeletedDuringCopy({});
     }
+}
+
+TEST_CASE("presses in turn") {
+    runPressedInTurn();
 }
 
 TEST_CASE("a copy killed part-way") {

@@ -245,6 +245,54 @@ TEST_CASE("content is copied exactly") {
         }
 }
 
+// Many copies into one directory in a run, each through a temporary file of its own that is
+// gone again afterwards, whether the copy took the old file's place or broke off (as on a full
+// disk, where every file of a group fails in turn), and files made again after their delete (a
+// player pressing Install and UnInstall in turn): each call ends, and leaves nothing behind.
+TEST_CASE("many copies into one directory in a run") {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string error;
+        bool deleted; // after each copy
+    };
+    const Case cases[] = {
+        {"each takes the old file's place", "pack\\queladdon\\Disp.bm2", "", false},
+        {"each breaks off part-way", "pack\\queladdon\\Large.bm2",
+         "{root}/game/disp.bm2: File too large", false},
+        {"each deleted again", "pack\\queladdon\\Disp.bm2", "", true},
+    };
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            for (const Case& c : cases)
+                SUBCASE(c.name) {
+                    const Install tree;
+                    tree.file("pack/queladdon/Large.bm2", std::string(64 * 1024, 'L'));
+                    SystemFileServices files = tree.services(temporary);
+                    rlimit old{};
+                    getrlimit(RLIMIT_FSIZE, &old);
+                    const rlimit small{4096, old.rlim_max};
+                    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+                    setrlimit(RLIMIT_FSIZE, &small);
+                    std::string first, last;
+                    for (int i = 0; i < 1000; ++i) {
+                        last = said(files.copyFile(c.source, "game\\disp.bm2"));
+                        if (c.deleted && last.empty())
+                            last = said(files.deleteFile("game\\disp.bm2"));
+                        if (i == 0)
+                            first = last;
+                    }
+                    setrlimit(RLIMIT_FSIZE, &old);
+                    std::signal(SIGXFSZ, oldHandler);
+                    CHECK(first == withRoot(c.error, tree));
+                    CHECK(last == withRoot(c.error, tree));
+                    CHECK(listed(tree.names("game")) == (c.deleted ? "" : "disp.bm2"));
+                    if (!c.deleted)
+                        CHECK(tree.read("game/disp.bm2") == (c.error.empty() ? "new" : "old"));
+                }
+        }
+}
+
 // A drive root ends in a separator and the literal brings another.
 TEST_CASE("a copy to a drive root") {
     const Install tree;
