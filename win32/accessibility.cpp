@@ -183,7 +183,29 @@ struct Words {
     long role;
 };
 
-// Each request makes the account afresh: the system's part of it follows the control.
+// The accessibility library, loaded when a screen reader first asks rather than at every start,
+// where it and what it brings in cost the program a tenth of its start-up under Wine.
+struct Oleacc {
+    decltype(&CreateStdAccessibleObject) create = nullptr;
+    decltype(&LresultFromObject) result = nullptr;
+};
+
+const Oleacc& oleacc() {
+    static const Oleacc functions = [] {
+        Oleacc f;
+        if (HMODULE library = LoadLibraryW(L"oleacc.dll")) {
+            f.create = reinterpret_cast<decltype(f.create)>(
+                reinterpret_cast<void*>(GetProcAddress(library, "CreateStdAccessibleObject")));
+            f.result = reinterpret_cast<decltype(f.result)>(
+                reinterpret_cast<void*>(GetProcAddress(library, "LresultFromObject")));
+        }
+        return f;
+    }();
+    return functions;
+}
+
+// Each request makes the account afresh: the system's part of it follows the control. Without
+// the library the control answers as it would unnamed.
 LRESULT CALLBACK answer(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                         DWORD_PTR data) {
     auto* words = reinterpret_cast<Words*>(data);
@@ -192,11 +214,13 @@ LRESULT CALLBACK answer(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR 
         RemovePropW(window, wordsProperty);
         delete words;
     } else if (message == WM_GETOBJECT && static_cast<LONG>(l) == OBJID_CLIENT) {
+        const Oleacc& library = oleacc();
         IAccessible* own = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                                reinterpret_cast<void**>(&own)))) {
+        if (library.create && library.result &&
+            SUCCEEDED(library.create(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                     reinterpret_cast<void**>(&own)))) {
             auto* spoken = new Spoken(own, words->name, words->description, words->role);
-            const LRESULT object = LresultFromObject(__uuidof(IAccessible), w, spoken);
+            const LRESULT object = library.result(__uuidof(IAccessible), w, spoken);
             spoken->Release();
             return object;
         }
