@@ -184,7 +184,7 @@ struct Words {
 };
 
 // The accessibility library, loaded when a screen reader first asks rather than at every start,
-// where it and what it brings in cost the program a tenth of its start-up under Wine.
+// which would otherwise be loaded, with what it brings in, at every start.
 struct Oleacc {
     decltype(&CreateStdAccessibleObject) create = nullptr;
     decltype(&LresultFromObject) result = nullptr;
