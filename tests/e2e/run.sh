@@ -414,14 +414,17 @@ setup_home() {
     mkdir -p "$work/home"
 }
 
-# How many folders whose names begin with a dot the home drive's top shows above the others: the
-# Windows program lists them, as Windows does; the Linux program leaves them out.
-home_dot_folders() {
+# Picks the home drive and opens NAME, the one folder of the home directory besides those whose
+# names begin with a dot: the Windows program lists those too, as Windows does, above NAME; the
+# Linux program leaves them out.
+open_from_home_top() {
+    local name=$1 dots=0
+    pick_drive "$home_drive"
     if [ "$program_system" = windows ]; then
-        find "$work/home" -mindepth 1 -maxdepth 1 -type d -name '.*' | wc -l
-    else
-        echo 0
+        dots=$(find "$work/home" -mindepth 1 -maxdepth 1 -type d -name '.*' | wc -l)
     fi
+    wait_dir1_rows $((2 + dots)) "after picking the home drive (its top, $name, $dots dot-folders)"
+    open_dir1_row $((1 + dots))
 }
 
 # The whole journey with the lists: the home drive picked in the drive list, the game directory
@@ -433,11 +436,7 @@ case_journey_lists() {
     start_program "$pack" HOME="$work/home"
     wait_intro
 
-    pick_drive "$home_drive"
-    local dots
-    dots=$(home_dot_folders)
-    wait_dir1_rows $((2 + dots)) "after picking the home drive (its top, Games, $dots dot-folders)"
-    open_dir1_row $((1 + dots))
+    open_from_home_top "Games"
     wait_dir1_rows 3 "after opening Games"
     open_dir1_row 2
     wait_dir1_rows 4 "after opening SubSpace (above it, itself and its zones)"
@@ -472,11 +471,7 @@ case_journey_wide_name() {
     start_program "$pack" HOME="$work/home"
     wait_intro
 
-    pick_drive "$home_drive"
-    local dots
-    dots=$(home_dot_folders)
-    wait_dir1_rows $((2 + dots)) "after picking the home drive (its top, Jeux 游戏, $dots dot-folders)"
-    open_dir1_row $((1 + dots))
+    open_from_home_top "Jeux 游戏"
     wait_dir1_rows 3 "after opening Jeux 游戏 (above it, itself and its zones)"
     # shellcheck disable=SC2046
     next_goes_out_over $(at_intro $(centre_of "${frmintro_Dir1[@]}")) "the directory list"
