@@ -563,6 +563,19 @@ TEST_CASE("case variants of a name") {
         std::string error;
         std::string remaining;
     };
+    // The case's game directory: its files, then what `setup` makes of the variant `variant`.
+    const auto lay = [](const Install& tree, const Case& c, const std::string& variant) {
+        for (const std::string& name : c.files)
+            tree.file("game/" + name, "old");
+        if (c.setup == "link") {
+            tree.file("game/real", "kept");
+            tree.link("game/" + variant, "real");
+        }
+        if (c.setup == "directory")
+            tree.directory("game/" + variant);
+        if (c.setup == "read-only")
+            tree.mode("game/" + variant, 0444);
+    };
     const Case copies[] = {
         {"two variants, neither as written",
          {"Gun2.wa2", "GUN2.wa2"},
@@ -587,16 +600,7 @@ TEST_CASE("case variants of a name") {
             for (const Case& c : copies)
                 SUBCASE(c.name) {
                     const Install tree;
-                    for (const std::string& name : c.files)
-                        tree.file("game/" + name, "old");
-                    if (c.setup == "link") {
-                        tree.file("game/real", "kept");
-                        tree.link("game/Gun2.wa2", "real");
-                    }
-                    if (c.setup == "directory")
-                        tree.directory("game/Gun2.wa2");
-                    if (c.setup == "read-only")
-                        tree.mode("game/Gun2.wa2", 0444);
+                    lay(tree, c, "Gun2.wa2");
                     SystemFileServices files = tree.services(temporary);
                     CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\gun2.wa2")) ==
                           withRoot(c.error, tree));
@@ -618,7 +622,7 @@ TEST_CASE("case variants of a name") {
         {"three, none as written", {"Gun1.wa2", "GUN1.wa2", "gun1.WA2"}, "", "", "disp.bm2"},
         {"a variant that is a link", {"gun1.wa2"}, "link", "", "disp.bm2 | real"},
         {"a read-only variant",
-         {"gun1.wa2", "GUN1.WA2"},
+         {"gun1.wa2", "GUN1.WA2", "Gun1.wa2"},
          "read-only",
          "{root}/game/Gun1.wa2: the file is read-only",
          "GUN1.WA2 | Gun1.wa2 | disp.bm2 | gun1.wa2"},
@@ -626,16 +630,7 @@ TEST_CASE("case variants of a name") {
     for (const Case& c : deletes)
         SUBCASE(c.name) {
             const Install tree;
-            for (const std::string& name : c.files)
-                tree.file("game/" + name, "old");
-            if (c.setup == "link") {
-                tree.file("game/real", "kept");
-                tree.link("game/Gun1.wa2", "real");
-            }
-            if (c.setup == "read-only") {
-                tree.file("game/Gun1.wa2", "old");
-                tree.mode("game/Gun1.wa2", 0444);
-            }
+            lay(tree, c, "Gun1.wa2");
             SystemFileServices files = tree.services();
             CHECK(said(files.deleteFile("game\\gun1.wa2")) == withRoot(c.error, tree));
             CHECK(listed(tree.names("game")) == c.remaining);
