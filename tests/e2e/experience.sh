@@ -152,8 +152,10 @@ case_journey_home_path() {
 
 # tree_has WHAT LINE: the accessibility tree holds the line (a whole line, leading blanks aside).
 tree=""
+# grep reads to the end: with -q it could stop at the line, and awk, cut off, would fail the
+# pipe.
 tree_has() {
-    awk '{ sub(/^ +/, ""); print }' <<<"$tree" | grep -qxF -- "$2" ||
+    awk '{ sub(/^ +/, ""); print }' <<<"$tree" | grep -xF -- "$2" >/dev/null ||
         fail "a screen reader does not read $1: no line '$2' in
 $tree"
 }
@@ -206,6 +208,10 @@ case_screen_reader() {
     [ "$(grep '^ *push button "\(Install\|UnInstall\)" - ' <<<"$tree" | sort -u | wc -l)" -eq 8 ] ||
         fail "a screen reader cannot tell the 8 buttons apart:
 $(grep 'push button' <<<"$tree")"
-    keys alt+F4
+    # The close image, not Alt+F4: right after a screen reader's client has read the tree, a
+    # key now and then reaches the window itself instead of the window manager's shortcut, so
+    # nothing asks the window to close (the ending and keyboard cases hold Alt+F4).
+    # shellcheck disable=SC2046
+    click $(at_main $(centre_of "${frmmain_Picture2[@]}"))
     wait_program_end
 }
