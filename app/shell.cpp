@@ -5,7 +5,6 @@
 #include "ui/frmmain.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 
 namespace quelvara::app {
 
@@ -40,8 +39,7 @@ void Shell::hideIntro() {
 // The path field's text is UTF-8 to the file services, whatever it holds.
 void Shell::makeSelection() {
     main_ = std::make_unique<ui::frmmain>(
-        model::locations([this] { return intro_->txtpath->text().toStdString(); }, environment_),
-        *environment_.files);
+        model::locations([this] { return intro_->pathText(); }, environment_), *environment_.files);
     QObject::connect(main_.get(), &ui::frmmain::minimiseRequested, main_.get(),
                      [this] { flow_.minimise(); });
     QObject::connect(main_.get(), &ui::frmmain::endRequested, main_.get(), [this] { flow_.end(); });

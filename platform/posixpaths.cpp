@@ -108,27 +108,6 @@ Start startOf(const PathText& path, const MappingContext& context) {
 
 namespace {
 
-// The name with each byte a path text carries as a private character (platform/utf8.h) put back.
-std::string withCarriedBytes(const std::string& name) {
-    // The block's characters all start with this byte in UTF-8.
-    if (name.find('\xEE') == std::string::npos)
-        return name;
-    std::string out;
-    out.reserve(name.size());
-    for (std::size_t at = 0; at < name.size();) {
-        char32_t c;
-        const std::size_t length = utf8::decode(name, at, c);
-        const char32_t byte = c - utf8::carriedByte;
-        if (length != 0 && c >= utf8::carriedByte &&
-            (byte == '\\' || (byte >= 0x80 && byte <= 0xFF)))
-            out += static_cast<char>(byte);
-        else
-            out.append(name, at, length == 0 ? 1 : length);
-        at += length == 0 ? 1 : length;
-    }
-    return out;
-}
-
 // The names to walk, in order. Under Windows' rules "." and ".." of a drive path go by the names
 // alone, and ".." at the drive's top stays there: "C:\..\Games" is "C:\Games". Elsewhere the
 // system's own meaning holds: ".." of the real directory reached so far.
@@ -137,7 +116,7 @@ std::vector<std::string> walked(const PathText& path) {
         std::vector<std::string> names;
         names.reserve(path.components.size());
         for (const std::string& name : path.components)
-            names.push_back(withCarriedBytes(name));
+            names.push_back(utf8::nativeName(name));
         return names;
     }
     std::vector<std::string> names;
@@ -146,7 +125,7 @@ std::vector<std::string> walked(const PathText& path) {
             if (!names.empty())
                 names.pop_back();
         } else if (name != ".") {
-            names.push_back(withCarriedBytes(name));
+            names.push_back(utf8::nativeName(name));
         }
     return names;
 }

@@ -1,9 +1,9 @@
 // The file services on real directories: what a copy, a test and a delete do to the game
 // directory when they work, and that each way of failing leaves it as it was and says why.
 
-#include "platform/directories.h"
 #include "platform/posixtemporary.h"
 #include "platform/systemfiles.h"
+#include "platform/utf8.h"
 
 #include "fixture.h"
 #include "support/listed.h"
@@ -639,34 +639,55 @@ TEST_CASE("case variants of a name") {
         }
 }
 
-// The directory list hands the path field a game directory whose name a path text cannot carry
-// as it is (a backslash in it, bytes that are not UTF-8) with those bytes carried as private
-// characters: the files go into that directory and no other, such as the one its name would
-// split into.
-TEST_CASE("a game directory named with bytes a path text cannot carry") {
+// Each game directory beside its twin, the one an escape that any text could hold would mix it
+// up with: a text made from the name on disk (as the directory list makes it) or typed by the
+// player reaches exactly its own directory, in both directions, and the text survives the path
+// field's 16-bit units unchanged. Private characters (U+EF00 to U+EFFF) are ordinary ones; a
+// byte that is not UTF-8 and a backslash travel as the lone surrogate U+DC00 plus the byte.
+TEST_CASE("a game directory reached by its own name and never by its twin's") {
     struct Case {
         const char* name;
-        std::string directory;
+        std::string directory; // on disk, as bytes
+        std::string twin;      // beside it (below it, for a name split in two); empty: none
+        std::string typed;     // the text the player typed; empty: the text made from the name
     };
     const Case cases[] = {
-        {"a backslash, beside the directories it would split into", "a\\b"},
-        {"not UTF-8", "Jeux\xE9"},
-        {"a private character of the block that carries bytes", "x\xEE\xBD\x81"},
+        {"U+EFE9 typed, beside the byte 0xE9", "g\xEE\xBF\xA9", "g\xE9", "g\xEE\xBF\xA9"},
+        {"the byte 0xE9 on disk, beside U+EFE9", "g\xE9", "g\xEE\xBF\xA9", ""},
+        {"U+EF5C typed, beside a backslash", "x\xEE\xBD\x9C", "x\\", "x\xEE\xBD\x9C"},
+        {"U+EF80 typed, beside the byte 0x80", "p\xEE\xBE\x80", "p\x80", "p\xEE\xBE\x80"},
+        {"U+EFFF typed, beside the byte 0xFF", "p\xEE\xBF\xBF", "p\xFF", "p\xEE\xBF\xBF"},
+        {"the byte 0x80 on disk, beside U+EF80", "p\x80", "p\xEE\xBE\x80", ""},
+        {"the byte 0xFF on disk, beside U+EFFF", "p\xFF", "p\xEE\xBF\xBF", ""},
+        {"a backslash on disk, beside the directories it would split into", "a\\b", "a/b", ""},
+        {"bytes 0x80 and 0xFF only", "\x80\xFF", "\xFF\x80", ""},
+        {"a lone surrogate's bytes on disk, beside the byte they carry", "s\xED\xB2\x80", "s\x80",
+         ""},
+        {"the three-byte form typed, beside the name of those bytes", "s\x80", "s\xED\xB2\x80",
+         "s\xED\xB2\x80"},
+        {"a form next to the carried range typed: no byte carried", "t\xED\xB1\xBF", "t\x7F",
+         "t\xED\xB1\xBF"},
     };
     for (const Case& c : cases)
         SUBCASE(c.name) {
             const Install tree;
-            tree.directory("a");
-            tree.directory("a/b");
             REQUIRE(mkdir((tree.root() + "/" + c.directory).c_str(), 0755) == 0);
-            const std::string text = pathTextFor(tree.root() + "/" + c.directory) + "\\Gun1.wa2";
-            CHECK(displayName(text) == text); // valid UTF-8 for the toolkit
+            if (!c.twin.empty())
+                std::filesystem::create_directories(diskPath(tree.at(c.twin)));
+            const std::string made = utf8::pathText(tree.root() + "/" + c.directory);
+            const std::string text = c.typed.empty() ? made : tree.root() + "/" + c.typed;
+            // The name's text leads back to it, and the text survives the path field's units.
+            CHECK(utf8::nativeName(made) == tree.root() + "/" + c.directory);
+            CHECK(utf8::fromUtf16(std::u16string_view(utf8::toUtf16<char16_t>(text))) == text);
+
+            const std::string target = text + "\\Gun1.wa2";
             SystemFileServices files = tree.services();
-            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", text)) == "");
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", target)) == "");
             CHECK(tree.read(c.directory + "/Gun1.wa2") == "new");
-            CHECK(listed(tree.names("a/b")) == "");
-            CHECK(files.fileExists(text).exists);
-            CHECK(said(files.deleteFile(text)) == "");
+            if (!c.twin.empty())
+                CHECK(listed(tree.names(c.twin)) == "");
+            CHECK(files.fileExists(target).exists);
+            CHECK(said(files.deleteFile(target)) == "");
             CHECK(listed(tree.names(c.directory)) == "");
         }
 }
