@@ -55,7 +55,8 @@ struct PathText {
 
 struct ParsedPath {
     PathText path;
-    std::optional<std::string> error; // why the text names no path: NUL byte, too long
+    std::optional<std::string> error; // why the text names no path: NUL byte, too long (as
+                                      // the native path or name it stands for)
 };
 
 ParsedPath parsePath(std::string_view text);

@@ -78,6 +78,19 @@ TEST_CASE("path texts are taken apart") {
          {std::string(255, 'n')},
          false},
         {"name too long", std::string(256, 'n'), Kind::Relative, '\0', {}, true},
+        // The limits are on the name on disk, which a carried byte's three bytes stand for.
+        {"longest name, of carried bytes",
+         utf8::pathText(std::string(255, '\xE9')),
+         Kind::Relative,
+         '\0',
+         {utf8::pathText(std::string(255, '\xE9'))},
+         false},
+        {"name too long, of carried bytes",
+         utf8::pathText(std::string(256, '\xE9')),
+         Kind::Relative,
+         '\0',
+         {},
+         true},
         {"path too long", longPath, Kind::Relative, '\0', {}, true},
     };
     for (const Case& c : cases)

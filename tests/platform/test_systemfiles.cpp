@@ -667,6 +667,7 @@ TEST_CASE("a game directory reached by its own name and never by its twin's") {
          "s\xED\xB2\x80"},
         {"a form next to the carried range typed: no byte carried", "t\xED\xB1\xBF", "t\x7F",
          "t\xED\xB1\xBF"},
+        {"the longest name, of bytes that are not UTF-8", std::string(255, '\xE9'), "", ""},
     };
     for (const Case& c : cases)
         SUBCASE(c.name) {
