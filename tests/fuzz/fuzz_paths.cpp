@@ -16,6 +16,7 @@
 #include "addons/catalogue.h"
 #include "platform/posixpaths.h"
 #include "platform/systemfiles.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,7 +99,8 @@ std::vector<std::string> scratch() {
     return names;
 }
 
-// The tree: case-variants of files and directories, names in other scripts and not in UTF-8,
+// The tree: case-variants of files and directories, names in other scripts, not in UTF-8 and
+// holding a backslash,
 // a read-only file, a fifo, links of every kind, a pack, and a Wine prefix with four drives
 // (one leads nowhere, one to a file).
 void makeTree() {
@@ -127,8 +129,12 @@ void makeTree() {
     link("game/up", "..");
     link("game/Sub/back", "../../game");
     mkfifo((area + "/game/pipe.wa2").c_str(), 0644);
-    for (const char* name : {"SubSpace", "subspace", "SUBSPACE", "Caf\xc3\xa9", "CAF\xc3\x89",
-                             "\xe6\xb8\xb8\xe6\x88\x8f", "\xff\xfe", "blank ", " "}) {
+    // Names a path text carries bytes of, each beside a private character that ends in the
+    // same byte, and a name of the bytes of a carried byte's own form.
+    for (const char* name :
+         {"SubSpace", "subspace", "SUBSPACE", "Caf\xc3\xa9", "CAF\xc3\x89",
+          "\xe6\xb8\xb8\xe6\x88\x8f", "\xff\xfe", "blank ", " ", "g\x80", "g\xff", "g\xee\xbe\x80",
+          "g\xee\xbf\xbf", "g\xed\xb2\x80", "back\\slash"}) {
         dir(name);
         put(std::string(name) + "/disp.bm2", name);
     }
@@ -171,7 +177,8 @@ void checkParse(const std::string& text) {
     for (const std::string& name : path.components) {
         require(!name.empty(), "no empty name", text);
         require(name.find_first_of("\\/") == std::string::npos, "no separator in a name", text);
-        require(name.size() <= 255, "no name longer than NAME_MAX", text);
+        require(platform::utf8::nativeName(name).size() <= 255, "no name longer than NAME_MAX",
+                text);
     }
     const bool drive = text.size() >= 2 && text[1] == ':' &&
                        ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z'));
@@ -207,6 +214,12 @@ void checkDisk(const std::string& text) {
         require(lstat(where.native.c_str(), &s) == 0, "a found name exists", text);
         require(!where.name.empty() && where.name.find('/') == std::string::npos,
                 "a found name is one name", text);
+        // The text the directory list would make of what was found leads back to it alone.
+        platform::NameFinder again;
+        const platform::Resolution back =
+            platform::resolve(platform::utf8::pathText(where.native), context, again);
+        require(back.outcome == Outcome::Found && back.native == where.native,
+                "a found name's own text leads to it", text);
         break;
     }
     case Outcome::Absent: {
