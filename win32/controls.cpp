@@ -67,7 +67,7 @@ void hook(HWND control, Hook hook) {
         reason.pop_back();
     std::string message = "The system refused to make the window (" + std::string(call) + ")";
     if (!reason.empty())
-        message += ": " + narrow(reason);
+        message += ": " + utf8(reason);
     else if (code != 0)
         message += " (error " + std::to_string(code) + ")";
     message += ".";

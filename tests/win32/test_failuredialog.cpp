@@ -79,7 +79,7 @@ TEST_CASE("the failure message shows its whole text under the title of both prog
         SUBCASE(c.name) {
             win32::FailureDialog dialog(owner.window, c.report);
             REQUIRE(dialog.window() != nullptr);
-            CHECK(win32::narrow(textOf(dialog.window())) ==
+            CHECK(win32::utf8(textOf(dialog.window())) ==
                   forms::texts::messageTitle(c.report.title));
             const std::wstring shown = textOf(dialog.text());
             CHECK(shown == win32::FailureDialog::shown(c.report));
@@ -100,7 +100,7 @@ TEST_CASE("the failure message shows its whole text under the title of both prog
                 const auto start = static_cast<std::size_t>(
                     SendMessageW(dialog.text(), EM_LINEINDEX, static_cast<WPARAM>(line), 0));
                 CAPTURE(line);
-                CAPTURE(win32::narrow(shown.substr(start, 20)));
+                CAPTURE(win32::utf8(shown.substr(start, 20)));
                 REQUIRE(start > 0);
                 CHECK(shown[start - 1] != L'-');
                 CHECK(shown[start - 1] != L'/');

@@ -36,7 +36,7 @@ struct Tree {
     }
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
-    std::string at(const wchar_t* below) const { return win32::narrow((top / below).wstring()); }
+    std::string at(const wchar_t* below) const { return win32::utf8((top / below).wstring()); }
 };
 
 std::wstring textOf(HWND control) {
