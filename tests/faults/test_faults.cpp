@@ -989,8 +989,11 @@ public:
             close(event_.fd);
         }
     }
-    // Lets the held read go on, and stops watching (this process may read the file again).
+    // Lets the held read go on, and stops watching (this process may read the file again). The
+    // marks go first: a process forked meanwhile holds the group open, and its later reads
+    // would wait for an answer that never comes.
     void answer() {
+        fanotify_mark(fd_, FAN_MARK_FLUSH, 0, AT_FDCWD, nullptr);
         const fanotify_response response{event_.fd, FAN_ALLOW};
         (void)!write(fd_, &response, sizeof response);
         if (event_.fd >= 0)

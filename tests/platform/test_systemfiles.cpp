@@ -11,6 +11,8 @@
 #include <doctest/doctest.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include <fcntl.h>
@@ -104,6 +106,9 @@ TEST_CASE("refused copies") {
         // The copy itself breaks off part-way, as on a full disk.
         {"write fails part-way", "file size limit", "pack\\queladdon\\Large.bm2", "game\\disp.bm2",
          "{root}/game/disp.bm2: File too large"},
+        // A file whose size reads 0 and whose reading fails: never an empty file in place.
+        {"read fails, the size 0", "unreadable", "pack\\queladdon\\Memory.bm2", "game\\disp.bm2",
+         "{root}/pack/queladdon/Memory.bm2: Input/output error"},
     };
     for (const auto& [kind, temporary] : temporaries)
         SUBCASE(kind) {
@@ -116,6 +121,8 @@ TEST_CASE("refused copies") {
                         tree.directory("game/Folder.bm2");
                     if (c.setup == "read-only")
                         tree.mode("game/disp.bm2", 0444);
+                    if (c.setup == "unreadable") // its first page is never mapped
+                        tree.link("pack/queladdon/Memory.bm2", "/proc/self/mem");
                     const std::vector<std::string> before = tree.names("game");
                     SystemFileServices files = tree.services(temporary);
 
@@ -163,6 +170,24 @@ TEST_CASE("permissions refused") {
     CHECK(said(deleted) == withRoot("{root}/game/disp.bm2: Permission denied", tree));
     CHECK(said(probed.error) == withRoot("{root}/locked/disp.bm2: Permission denied", tree));
     CHECK(tree.read("game/disp.bm2") == "old");
+}
+
+// A file whose size reads 0 may have content all the same (procfs, several file systems through
+// FUSE): the copy reads it to its end.
+TEST_CASE("a pack file whose size reads 0 is copied whole") {
+    std::ifstream source("/proc/version", std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(source), {}};
+    REQUIRE(!content.empty());
+    REQUIRE(std::filesystem::file_size("/proc/version") == 0);
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            const Install tree;
+            tree.link("pack/queladdon/Version.bm2", "/proc/version");
+            SystemFileServices files = tree.services(temporary);
+            CHECK(said(files.copyFile("pack\\queladdon\\Version.bm2", "game\\disp.bm2")) == "");
+            CHECK(tree.read("game/disp.bm2") == content);
+            CHECK(listed(tree.names("game")) == "disp.bm2");
+        }
 }
 
 // The replaced file keeps its mode, and a second name of the old file keeps the old content:
