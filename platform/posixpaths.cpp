@@ -1,38 +1,17 @@
 #include "platform/posixpaths.h"
 
 #include "platform/namerule.h"
+#include "platform/posixfailures.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quelvara::platform {
-
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-Descriptor::~Descriptor() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-int Descriptor::close() {
-    if (fd_ < 0)
-        return 0;
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-}
 
 namespace {
 
@@ -54,10 +33,6 @@ bool missing(int errorNumber) {
 
 std::string procPath(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
-}
-
-std::string systemError(const std::string& what, int errorNumber) {
-    return what + ": " + std::generic_category().message(errorNumber);
 }
 
 Start startOf(const PathText& path, const MappingContext& context) {
@@ -256,6 +231,23 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         at = std::move(next);
     }
     return result; // not reached: the loop returns at the last name
+}
+
+addons::Problem notAFile(const Resolution& where) {
+    using Outcome = Resolution::Outcome;
+    switch (where.outcome) {
+    case Outcome::Failed:
+        return {where.error, where.cause, where.about};
+    case Outcome::Directory:
+        return systemError(where.native, EISDIR);
+    case Outcome::Absent:
+        return {systemError(where.native, ENOENT), addons::Cause::MissingFile, where.directory};
+    case Outcome::MissingDirectory:
+    case Outcome::Found:
+        break;
+    }
+    return {systemError(where.native, where.errorNumber ? where.errorNumber : ENOENT),
+            addons::Cause::MissingDirectory, where.native};
 }
 
 } // namespace quelvara::platform

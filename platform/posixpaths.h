@@ -7,6 +7,7 @@
 
 #include "addons/fileservices.h"
 #include "platform/pathmap.h"
+#include "platform/posixdescriptor.h"
 #include "platform/posixnamefinder.h"
 
 #include <sys/stat.h>
@@ -15,30 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace quelvara::platform {
-
-// An open file descriptor, closed with the object.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor();
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // Closes now and tells whether the close worked (0, else errno): a late write error shows
-    // up here.
-    int close();
-
-private:
-    int fd_ = -1;
-};
 
 // Where a parsed path starts on disk: "/", the working directory, or the directory a drive
 // letter's link leads to (the link itself when it leads nowhere). An error for a letter that
@@ -94,7 +73,7 @@ std::optional<std::string> asWritten(std::string_view text, const MappingContext
 // The path by which /proc names the file open as `fd`.
 std::string procPath(int fd);
 
-// "<what>: <the system's reason>", the form of every error text of the file services.
-std::string systemError(const std::string& what, int errorNumber);
+// Why a file service cannot work on what a path resolved to.
+addons::Problem notAFile(const Resolution& where);
 
 } // namespace quelvara::platform
