@@ -1,6 +1,8 @@
 #pragma once
-// An open file descriptor of the POSIX file services, closed with the object.
+// An open file descriptor of the POSIX file services, closed with the object, or with the last
+// of the objects that share it.
 
+#include <memory>
 #include <utility>
 
 namespace quelvara::platform {
@@ -23,6 +25,20 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// A descriptor that several holders use, such as a directory that every file of one press looks
+// at; closed with the last of them.
+class SharedDescriptor {
+public:
+    SharedDescriptor() = default;
+    explicit SharedDescriptor(Descriptor fd) : fd_(std::make_shared<Descriptor>(std::move(fd))) {}
+
+    int get() const { return fd_ ? fd_->get() : -1; }
+    explicit operator bool() const { return fd_ && *fd_; }
+
+private:
+    std::shared_ptr<const Descriptor> fd_;
 };
 
 } // namespace quelvara::platform

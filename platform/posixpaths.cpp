@@ -128,7 +128,7 @@ std::optional<std::string> asWritten(std::string_view text, const MappingContext
 }
 
 Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder,
-                   Spelling spelling) {
+                   Spelling spelling, KeptDirectory* kept) {
     Resolution result;
     const ParsedPath parsed = parsePath(text);
     if (parsed.error) {
@@ -152,14 +152,14 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
             result.outcome = Resolution::Outcome::Failed;
             result.error = systemError(what, errorNumber);
         }
-        result.at = Descriptor();
+        result.at = {};
         return std::move(result);
     };
     constexpr int directoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     const bool anyMatch = spelling == Spelling::AnyMatch;
     struct stat status {};
-    const auto found = [&](Descriptor at, const std::string& directory, const std::string& name,
-                           bool present) {
+    const auto found = [&](SharedDescriptor at, const std::string& directory,
+                           const std::string& name, bool present) {
         result.outcome = present ? Resolution::Outcome::Found : Resolution::Outcome::Absent;
         result.directory = directory;
         result.name = name;
@@ -179,7 +179,18 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         std::string parent = directory;
         for (std::size_t i = 0; i + 1 < names.size(); ++i)
             parent = join(parent, names[i]);
-        if (Descriptor at(open(parent.c_str(), directoryFlags)); at) {
+        SharedDescriptor at;
+        // The press's directory, where its path still leads to it: a look at the path spares
+        // opening and closing it again for every file.
+        struct stat named;
+        if (kept && kept->at && kept->path == parent && stat(parent.c_str(), &named) == 0 &&
+            named.st_dev == kept->device && named.st_ino == kept->inode)
+            at = kept->at;
+        else if (Descriptor opened(open(parent.c_str(), directoryFlags)); opened)
+            at = SharedDescriptor(std::move(opened));
+        if (at && kept && kept->at.get() != at.get() && fstat(at.get(), &named) == 0)
+            *kept = {parent, at, named.st_dev, named.st_ino};
+        if (at) {
             const NameFinder::Found last = finder.find(at.get(), names.back(), status, anyMatch);
             if (last.error == 0)
                 return found(std::move(at), parent, last.name.value_or(names.back()),
@@ -196,7 +207,7 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
             return fail(where, errno);
         result.outcome = Resolution::Outcome::Directory;
         result.directory = result.native = where;
-        result.at = std::move(here);
+        result.at = SharedDescriptor(std::move(here));
         result.device = status.st_dev;
         result.inode = status.st_ino;
         return std::move(result);
@@ -221,7 +232,8 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
             return fail(missing(here.error) ? directory : join(directory, name), here.error);
         const std::string spelled = here.name.value_or(name);
         if (last)
-            return found(std::move(at), directory, spelled, here.name.has_value());
+            return found(SharedDescriptor(std::move(at)), directory, spelled,
+                         here.name.has_value());
         if (!here.name)
             return fail(join(directory, spelled), ENOENT);
         directory = join(directory, spelled);

@@ -3,7 +3,8 @@
 // one name at a time against the disk, matching each name regardless of letter case (the rules
 // are in platform/pathmap.h). A resolved text keeps its directory open, so that what is looked
 // at there and what is then changed there are in the same directory, even when another program
-// swaps a directory on the way for a link meanwhile.
+// swaps a directory on the way for a link meanwhile; one press of Install or UnInstall may keep
+// the game directory open across its files (KeptDirectory).
 
 #include "addons/fileservices.h"
 #include "platform/pathmap.h"
@@ -52,7 +53,7 @@ struct Resolution {
     // For Found and Absent the directory holding the name, for Directory the directory itself,
     // opened (O_PATH) where it was looked at, with its device and inode numbers (0 for a name
     // found as written with Spelling::AnyMatch).
-    Descriptor at;
+    SharedDescriptor at;
     dev_t device = 0;
     ino_t inode = 0;
 };
@@ -62,8 +63,21 @@ struct Resolution {
 // then finds it as written, and the directory's own spelling is not asked for).
 enum class Spelling { OnDisk, AnyMatch };
 
+// The directory of the last name that the files of one press look at again and again (the game
+// directory), kept open between them: used again only while its path as written still leads to
+// it (the same device and inode, which no other directory can have while it is held open), and
+// opened afresh otherwise. Empty until a text's directory opens as written.
+struct KeptDirectory {
+    std::string path; // native, as written
+    SharedDescriptor at;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// `kept`, where given, is the press's directory: used when the text's directory is its path and
+// still leads to it, and made that directory when it opens as written.
 Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder,
-                   Spelling spelling = Spelling::OnDisk);
+                   Spelling spelling = Spelling::OnDisk, KeptDirectory* kept = nullptr);
 
 // The native path of the text as it is written, letter case and all, where the system can take
 // it as it stands (no "." or ".." left to walk); nothing is looked up but a drive's link. For a

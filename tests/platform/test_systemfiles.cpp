@@ -190,6 +190,57 @@ TEST_CASE("a pack file whose size reads 0 is copied whole") {
         }
 }
 
+// How many of this process's descriptors are open on the directory `path`.
+std::size_t openOn(const std::string& path) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;
+        if (std::filesystem::read_symlink(entry.path(), gone) == diskPath(path))
+            ++count;
+    }
+    return count;
+}
+
+// One press keeps the game directory open from its first file to its end, used again only while
+// the game directory's text still leads to it: another directory put in its place meanwhile,
+// or a link, is the one the next file goes to, as it would be were it opened afresh.
+TEST_CASE("a press keeps the game directory open while its text leads there") {
+    struct Case {
+        const char* name;
+        std::string setup; // what another program does between two files of the press
+        std::string lands; // where the second file goes
+    };
+    const Case cases[] = {
+        {"nothing between the files", "", "game"},
+        {"the directory renamed and made anew", "made anew", "game"},
+        {"the directory swapped for a link", "link", "elsewhere"},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Install tree;
+            tree.directory("elsewhere");
+            SystemFileServices files = tree.services();
+            files.pressBegins();
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\first.bm2")) == "");
+            CHECK(openOn(tree.at("game")) == 1);
+            if (!c.setup.empty())
+                std::filesystem::rename(diskPath(tree.at("game")), diskPath(tree.at("before")));
+            if (c.setup == "made anew")
+                tree.directory("game");
+            if (c.setup == "link")
+                tree.link("game", "elsewhere");
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\second.bm2")) == "");
+            CHECK(files.fileExists("game\\second.bm2").exists);
+            files.pressEnds();
+            CHECK(tree.read(c.lands + "/second.bm2") == "new");
+            CHECK(tree.read((c.setup.empty() ? "game" : "before") + std::string("/first.bm2")) ==
+                  "new");
+            // Let go at the press's end: nothing holds the directory (a volume could go).
+            CHECK(openOn(tree.at(c.setup.empty() ? "game" : "before")) == 0);
+            CHECK(openOn(tree.at(c.lands)) == 0);
+        }
+}
+
 // The replaced file keeps its mode, and a second name of the old file keeps the old content:
 // the new file takes the old one's place, it is not written into it.
 TEST_CASE("a replace takes the place of the old file") {
