@@ -42,6 +42,25 @@ int PanelStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     return scaled(QProxyStyle::pixelMetric(metric, option, widget), widget);
 }
 
+void PanelStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButton || button == nullptr) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The desktop's style marks the focus in its own colours, or not at all: the button is drawn
+    // without it, and the mark over it.
+    QStyleOptionButton plain = *button;
+    plain.state &= ~State_HasFocus;
+    QProxyStyle::drawControl(element, &plain, painter, widget);
+    if (!(button->state & State_HasFocus))
+        return;
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(*button);
+    drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+}
+
 void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
     if (element != PE_FrameFocusRect) {

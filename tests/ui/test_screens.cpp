@@ -1,8 +1,9 @@
 // Both windows on the screens players have, at the scales they use: each window drawn at the
 // screen's scale where it fits and as large as fits where it does not, every control on the
-// screen and inside its container, the captions whole, the images at their places' sizes; and
-// the failure message inside the screen. The screens are the offscreen platform's, one for each
-// row, in a row apart from each other, each asking for its scale as a screen's density does.
+// screen and inside its container, the captions whole, the images at their places' sizes, the
+// focus mark of a push button in the light line of every other control; and the failure
+// message inside the screen. The screens are the offscreen platform's, one for each row, in a
+// row apart from each other, each asking for its scale as a screen's density does.
 
 #include "addons/report.h"
 #include "forms/frmintro.h"
@@ -11,6 +12,7 @@
 #include "ui/failuredialog.h"
 #include "ui/frmintro.h"
 #include "ui/frmmain.h"
+#include "ui/panelstyle.h"
 #include "ui/picturebox.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -177,6 +180,8 @@ class ScreensTest : public QObject {
 private slots:
     void windowsFitTheScreen_data();
     void windowsFitTheScreen();
+    void pushButtonFocusIsTheLightFrame_data() { windowsFitTheScreen_data(); }
+    void pushButtonFocusIsTheLightFrame();
     void failureMessageFitsTheScreen_data() { windowsFitTheScreen_data(); }
     void failureMessageFitsTheScreen();
 };
@@ -226,6 +231,40 @@ void ScreensTest::windowsFitTheScreen() {
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
         window->hide();
     }
+}
+
+// Whether the light line of the focus mark shows on each side of a control as drawn: somewhere
+// in the screen's pixels of the outermost logical pixel, half way along the side.
+bool lightAllRound(const QImage& drawn) {
+    const qreal scale = drawn.devicePixelRatio();
+    const int band = std::max(1, qCeil(scale));
+    const int w = drawn.width(), h = drawn.height();
+    const auto lightIn = [&](int x0, int y0, int dx, int dy) {
+        for (int i = 0; i < band; ++i)
+            if (QColor(drawn.pixel(x0 + i * dx, y0 + i * dy)) == ui::PanelStyle::focusLight)
+                return true;
+        return false;
+    };
+    return lightIn(w / 2, 0, 0, 1) && lightIn(w / 2, h - 1, 0, -1) && lightIn(0, h / 2, 1, 0) &&
+           lightIn(w - 1, h / 2, -1, 0);
+}
+
+// The push button the keyboard moved to shows the light line all round, as every other control
+// does, at whatever scale the window is drawn; without the focus it shows none.
+void ScreensTest::pushButtonFocusIsTheLightFrame() {
+    QFETCH(QString, screen);
+    NoFiles files;
+    ui::frmmain main({[] { return std::string("game"); }, [] { return std::string("pack"); }},
+                     files);
+    show(main, screenNamed(screen));
+    main.setAttribute(Qt::WA_KeyboardFocusChange);
+    for (QPushButton* button : {main.Command1, main.cmdinstall}) {
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY2(lightAllRound(button->grab().toImage()), qPrintable(button->objectName()));
+    }
+    main.Command2->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = main.Command1->grab().toImage();
+    QVERIFY(QColor(unfocused.pixel(unfocused.width() / 2, 0)) != ui::PanelStyle::focusLight);
 }
 
 void ScreensTest::failureMessageFitsTheScreen() {
