@@ -12,9 +12,9 @@
 
 namespace quelvara::forms {
 
-// Layouts are stored in twips, 15 to a pixel at the standard screen density; a toolkit's own
-// scaling takes care of other densities. Each value rounds to the nearest pixel on its own,
-// halves upwards, so a place inside a container is the container's pixels plus its own.
+// Layouts are stored in twips, 15 to a pixel at the standard screen density; forms/screen.h
+// gives them at other densities. Each value rounds to the nearest pixel on its own, halves
+// upwards, so a place inside a container is the container's pixels plus its own.
 inline constexpr int twipsPerPixel = 15;
 
 constexpr int px(int twips) {
