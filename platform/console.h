@@ -20,6 +20,11 @@ void consoleWrite(std::string_view text, bool toError = false);
 // The folder that holds the running program's file.
 std::filesystem::path programFolder();
 
+// The same file or folder, named so that the system takes every name in it as it is: on
+// Windows the classic rules would drop a blank or a dot at a name's end ("banner " would reach
+// "banner").
+std::filesystem::path literalPath(const std::filesystem::path& path);
+
 // Keeps a console window that was opened for this program alone (on Windows, a tool started
 // from Explorer, or with a folder dropped on it) until Enter is pressed, so that what it wrote
 // can be read before the window closes. Returns at once anywhere else.

@@ -20,6 +20,10 @@ std::filesystem::path programFolder() {
     return std::filesystem::read_symlink("/proc/self/exe", failed).parent_path();
 }
 
+std::filesystem::path literalPath(const std::filesystem::path& path) {
+    return path;
+}
+
 // A terminal outlives the programs started in it.
 void holdOwnConsole() {}
 

@@ -42,6 +42,14 @@ std::filesystem::path programFolder() {
     return std::filesystem::path(path).parent_path();
 }
 
+std::filesystem::path literalPath(const std::filesystem::path& path) {
+    std::error_code failed;
+    const std::wstring full = std::filesystem::absolute(path, failed).make_preferred().wstring();
+    if (failed || full.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    return windows::forSystem(full);
+}
+
 void holdOwnConsole() {
     // A console that holds this process alone was opened for it, and closes with it; one
     // started from a Command Prompt holds that too. Only a console that has a window and
