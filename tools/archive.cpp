@@ -123,7 +123,10 @@ std::string tarHeader(const Entry& entry, std::uint64_t size, std::int64_t time)
     putOctal(&block[124], 12, size);
     putOctal(&block[136], 12, std::uint64_t(std::max<std::int64_t>(time, 0)));
     block[156] = folder ? '5' : '0';
-    std::string_view("ustar\0" "00", 8).copy(&block[257], 8);
+    std::string_view("ustar\0"
+                     "00",
+                     8)
+        .copy(&block[257], 8);
     putOctal(&block[329], 8, 0); // device numbers, which only devices use
     putOctal(&block[337], 8, 0);
     putText(&block[345], 155, prefix);
