@@ -1,6 +1,7 @@
 // The squad's tool: quelvara-packcheck PACKDIR checks a pack before it ships;
 //   --release PACKDIR OUTDIR   checks it, then writes the players' archives and SHA256SUMS
 //   --kit OUTDIR               writes the squad kit's own archives from the files beside it
+//   --version                  prints the version the archives are named for
 //   --tree                     prints the folder tree a pack needs
 //   --readme FILE              writes that tree and the notes into FILE between their markers
 #include "platform/console.h"
@@ -25,7 +26,7 @@ fs::path diskPath(const std::string& text) {
 int usage() {
     consoleWrite("usage: quelvara-packcheck PACKDIR\n"
                  "       quelvara-packcheck --release PACKDIR OUTDIR\n"
-                 "       quelvara-packcheck --kit OUTDIR | --tree | --readme FILE\n"
+                 "       quelvara-packcheck --kit OUTDIR | --version | --tree | --readme FILE\n"
                  "On Windows, drag the pack folder onto quelvara-packcheck.exe to check it.\n",
                  true);
     return 2;
@@ -49,7 +50,10 @@ int run(const std::vector<std::string>& args) {
     const std::string first = args.empty() ? "" : args[0];
     std::ostringstream report;
     int status = 2;
-    if (args.size() == 1 && first == "--tree") {
+    if (args.size() == 1 && first == "--version") {
+        report << quelvara::tools::versionText() << "\n";
+        status = 0;
+    } else if (args.size() == 1 && first == "--tree") {
         report << quelvara::tools::packTree();
         status = 0;
     } else if (args.size() == 2 && first == "--readme") {

@@ -257,11 +257,13 @@ int makeKit(const fs::path& kit, const fs::path& outdir, std::ostream& out) {
 }
 
 bool writeReadme(std::string& readme) {
-    return replaceBetween(readme, "pack-tree", "```text\n" + packTree() + "```\n") &&
-           replaceBetween(readme, "players", filled(notes::playersText)) &&
-           replaceBetween(readme, "players-windows", filled(notes::windowsText)) &&
-           replaceBetween(readme, "players-linux", filled(notes::linuxText)) &&
-           replaceBetween(readme, "squad-kit", squadNote());
+    // The notes as the archives hold them, line for line.
+    const auto shown = [](const std::string& note) { return "```text\n" + note + "```\n"; };
+    return replaceBetween(readme, "pack-tree", shown(packTree())) &&
+           replaceBetween(readme, "players", shown(filled(notes::playersText))) &&
+           replaceBetween(readme, "players-windows", shown(filled(notes::windowsText))) &&
+           replaceBetween(readme, "players-linux", shown(filled(notes::linuxText))) &&
+           replaceBetween(readme, "squad-kit", shown(squadNote()));
 }
 
 } // namespace quelvara::tools
