@@ -207,8 +207,7 @@ std::string line(const Finding& finding) {
     case Trouble::Misplaced:
         return out + shownName(finding.detail) + " is " + name + ": move it back";
     case Trouble::LeftOut:
-        return out + name + ": " + finding.detail + " that no add-on uses; the release leaves " +
-               "it out";
+        return out + name + ": " + finding.detail + " no add-on uses";
     case Trouble::Missing:
     case Trouble::Empty:
         break;

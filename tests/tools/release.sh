@@ -82,7 +82,7 @@ if ! kit/quelvara-packcheck --release pack out >report.txt 2>&1; then
 fi
 for left in banner/desktop.ini queladdon/.DS_Store shipaddon/Thumbs.db shipaddon/extras \
     shipaddon/old shipaddon/squad-passwords.txt; do
-    grep -q "^left out       \"$left\": .* the release leaves it out$" report.txt ||
+    grep -q "^left out       \"$left\": an* [a-z]* no add-on uses$" report.txt ||
         fail "the report does not say that $left is left out"
 done
 grep -q '; ready to release$' report.txt || fail "the report does not end ready to release"

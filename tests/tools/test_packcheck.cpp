@@ -243,9 +243,7 @@ TEST_CASE("the report says what to fix, names in quotes, with the system's separ
         {"a file left out",
          [](const Tree& p) { p.file("banner/old.bmp"); },
          0,
-         {"left out       \"banner/old.bmp\": a file that no add-on uses; the release leaves "
-          "it out",
-          "; ready to release"}},
+         {"left out       \"banner/old.bmp\": a file no add-on uses\n", "; ready to release"}},
         {"an empty file",
          [](const Tree& p) { p.file("queladdon/flag.bm2", ""); },
          1,
