@@ -101,42 +101,51 @@ TEST_CASE("other readers read every kind of entry back") {
         {"top/" + long1 + "/", "", false},
         {"top/" + long1 + "/" + long2 + ".txt", "lf\n", false},
     };
-    const auto sum = [](const std::string& bytes) { return archive::sha256(bytes); };
+    // What archives.py prints of each entry but the time and the owner: mode in the zip, mode
+    // in the tarball, content.
+    struct Listed {
+        std::string zipMode, tarMode, content;
+    };
+    std::vector<Listed> listed;
+    for (const auto& entry : entries) {
+        const bool folder = entry.name.ends_with('/');
+        const std::string mode = folder || entry.executable ? "755" : "644";
+        std::string content = archive::sha256(entry.content);
+        if (folder)
+            content = "-";
+        else if (entry.name.ends_with(".txt"))
+            content = entry.content.find('\r') != std::string::npos ? "crlf" : "lf";
+        listed.push_back({(folder ? "40" : "100") + mode, mode, content});
+    }
     const Tree dir;
-    // 2024-02-29 13:45:58 UTC; and a time before the zip's first, 1980.
     struct Case {
         const char* name;
         std::int64_t time;
         const char* zipTime;
+        const char* tarTime;
     };
-    const Case times[] = {{"a leap day", 1709214358, "2024-02-29 13:45:58"},
-                          {"before 1980", 0, "1980-01-01 00:00:00"}};
+    // The zip's times start in 1980: an earlier one is written as its first.
+    const Case times[] = {{"a leap day", 1709214358, "2024-02-29 13:45:58", "2024-02-29 13:45:58"},
+                          {"before 1980", 0, "1980-01-01 00:00:00", "1970-01-01 00:00:00"}};
     for (const auto& t : times) {
         SUBCASE(t.name) {
             std::ofstream(dir.at("a.zip"), std::ios::binary) << archive::zip(entries, t.time);
             std::ofstream(dir.at("a.tar.gz"), std::ios::binary) << archive::tarGz(entries, t.time);
-            const std::string zt = std::string(" ") + t.zipTime + " utf8 ";
-            const std::string zipExpected =
-                "top/ 40755" + zt + "-\n" +                                      //
-                "top/caf\xc3\xa9 \xe2\x98\x85.txt 100644" + zt + "crlf\n" +      //
-                "top/empty.bin 100644" + zt + sum("") + "\n" +                   //
-                "top/noise.bin 100644" + zt + sum(noise(3000)) + "\n" +          //
-                "top/program 100755" + zt + sum(std::string(5000, 'p')) + "\n" + //
-                "top/" + long1 + "/ 40755" + zt + "-\n" +                        //
-                "top/" + long1 + "/" + long2 + ".txt 100644" + zt + "lf\nexit 0";
-            CHECK(run("python3 " QUELVARA_ARCHIVES_PY " '" + dir.at("a.zip") + "'") == zipExpected);
-            const std::string tarTime = t.time == 0 ? "1970-01-01 00:00:00" : t.zipTime;
-            const std::string tt = " " + tarTime + " 0:0 : ";
-            const std::string tarExpected =
-                "top/ 755" + tt + "-\n" +                                     //
-                "top/caf\xc3\xa9 \xe2\x98\x85.txt 644" + tt + "crlf\n" +      //
-                "top/empty.bin 644" + tt + sum("") + "\n" +                   //
-                "top/noise.bin 644" + tt + sum(noise(3000)) + "\n" +          //
-                "top/program 755" + tt + sum(std::string(5000, 'p')) + "\n" + //
-                "top/" + long1 + "/ 755" + tt + "-\n" +                       //
-                "top/" + long1 + "/" + long2 + ".txt 644" + tt + "lf\nexit 0";
+            std::string zipExpected, tarExpected;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                zipExpected += entries[i].name;
+                zipExpected += " " + listed[i].zipMode;
+                zipExpected += std::string(" ") + t.zipTime;
+                zipExpected += " utf8 " + listed[i].content + "\n";
+                tarExpected += entries[i].name;
+                tarExpected += " " + listed[i].tarMode;
+                tarExpected += std::string(" ") + t.tarTime;
+                tarExpected += " 0:0 : " + listed[i].content + "\n";
+            }
+            CHECK(run("python3 " QUELVARA_ARCHIVES_PY " '" + dir.at("a.zip") + "'") ==
+                  zipExpected + "exit 0");
             CHECK(run("python3 " QUELVARA_ARCHIVES_PY " '" + dir.at("a.tar.gz") + "'") ==
-                  tarExpected);
+                  tarExpected + "exit 0");
             const std::string unzip = run("unzip -t '" + dir.at("a.zip") + "'");
             CHECK_MESSAGE(unzip.ends_with("No errors detected in compressed data of " +
                                           dir.at("a.zip") + ".\nexit 0"),
