@@ -234,8 +234,13 @@ wait_intro() {
     wait_painted frmintro $(at_intro "${intro_frame[0]}" "${intro_frame[1]}") "${intro_frame[@]:2}"
 }
 
-at_intro() { # X Y relative to the window -> absolute
-    echo $((intro_x + $1)) $((intro_y + $2))
+# How much larger than its stored pixels each window is drawn, in thousandths: 1000 unless a
+# case drives a window at another scale.
+intro_scale=1000
+main_scale=1000
+
+at_intro() { # X Y relative to the window, in stored pixels -> absolute
+    echo $((intro_x + ($1 * intro_scale + 500) / 1000)) $((intro_y + ($2 * intro_scale + 500) / 1000))
 }
 
 # wait_painted NAME X Y W H: waits until the window's red frame shows in that strip of the
@@ -365,7 +370,7 @@ main_painted() {
 }
 
 at_main() {
-    echo $((main_x + $1)) $((main_y + $2))
+    echo $((main_x + ($1 * main_scale + 500) / 1000)) $((main_y + ($2 * main_scale + 500) / 1000))
 }
 
 box_centre() { # GROUP INDEX: the middle of the check box's square, at the box's left end
