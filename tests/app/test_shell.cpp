@@ -48,7 +48,7 @@ struct Run {
     int ends = 0;
     std::unique_ptr<app::Shell> shell;
     // With the recorder, or with real file services and a pack at `pack`.
-    explicit Run(addons::FileServices* services = nullptr, std::string pack = "/pack") {
+    explicit Run(addons::FileServices* services = nullptr, const std::string& pack = "/pack") {
         shell = std::make_unique<app::Shell>(app::Environment{
             .drives = {{"/", "/"}},
             .workingDirectory = "/",
