@@ -1,6 +1,6 @@
 #include "win32/dirlist.h"
 
-#include "win32/controls.h"
+#include "win32/hook.h"
 #include "win32/text.h"
 
 namespace quelvara::win32 {
@@ -29,15 +29,15 @@ void polygon(HDC dc, int x, int y, int dpi, std::initializer_list<POINT> points,
 
 } // namespace
 
-DirList::DirList(HWND listBox, COLORREF background, COLORREF text)
-    : list_(listBox), text_(text), fill_(CreateSolidBrush(background)),
+DirList::DirList(HWND listBox, COLORREF background, COLORREF text, PointerMoves& moves)
+    : list_(listBox), moves_(moves), text_(text), fill_(CreateSolidBrush(background)),
       body_(CreateSolidBrush(text)), back_(CreateSolidBrush(mix(text, RGB(0x00, 0x00, 0x00)))),
       edge_(CreatePen(PS_SOLID, 1, mix(text, RGB(0xFF, 0xFF, 0xFF)))) {
     setDensity(96);
     hook(list_, [this](HWND, UINT message, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
         switch (message) {
         case WM_MOUSEMOVE:
-            if (pointerMoved && pointerReallyMoved())
+            if (pointerMoved && moves_.reallyMoved())
                 pointerMoved();
             break;
         case WM_GETDLGCODE:
