@@ -11,7 +11,7 @@ set -euo pipefail
 build=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     fonts-liberation)
 display=(xvfb xauth openbox)
-mingw=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix)
+mingw=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix libstb-dev) # libstb-dev: the image decoder's header
 windows=("${mingw[@]}" wine wine64)
 
 packages=()
