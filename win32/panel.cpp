@@ -87,11 +87,15 @@ Panel::Panel(const forms::Form& form) : form_(form) {
     if (!RegisterClassExW(&c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         failed("RegisterClassExW");
 
+    // Made at its place, size and density on the screen it goes on, and each control at its
+    // own, so that nothing is laid out twice at start.
+    const Screen screen = intendedScreen(form.window);
+    const RECT placed = density(screen.dpi, screen.work, std::nullopt);
     const std::wstring caption = wide(form.window.caption);
     // No caption, system menu or minimise box: nothing of the window system's own shows on the
-    // window, and nothing offers to move it. Its place and size follow once its density is
-    // known.
-    if (!CreateWindowExW(0, name.c_str(), caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0, 0,
+    // window, and nothing offers to move it.
+    if (!CreateWindowExW(0, name.c_str(), caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, placed.left,
+                         placed.top, placed.right - placed.left, placed.bottom - placed.top,
                          owner(), nullptr, GetModuleHandleW(nullptr), this))
         failed("CreateWindowExW");
     taskbar_.emplace(window_, caption);
@@ -105,8 +109,6 @@ Panel::Panel(const forms::Form& form) : form_(form) {
     controls_.reserve(form.controls.size());
     for (std::size_t i = 0; i < form.controls.size(); ++i)
         build(form.controls[i], firstId + static_cast<int>(i));
-    const Screen screen = intendedScreen(form.window);
-    layout(screen.dpi, screen.work, std::nullopt);
 
     std::vector<const Built*> focusable;
     for (const Built& b : controls_)
@@ -133,7 +135,6 @@ void Panel::build(const forms::Control& c, int id) {
         container = find(control(c.container));
     HWND parent = container ? container->window : window_;
 
-    // Placed and sized by layout(), once the window's density is known.
     Built b;
     b.layout = &c;
     if (c.kind == Kind::Picture) {
@@ -179,6 +180,7 @@ void Panel::build(const forms::Control& c, int id) {
     default:
         break;
     }
+    place(b);
 
     // Later controls lie in front of earlier ones.
     SetWindowPos(b.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -192,9 +194,10 @@ int Panel::scaled(int twips) const {
     return scaledTwips(twips, dpi_);
 }
 
-void Panel::layout(int dpi, const RECT& work, std::optional<POINT> corner) {
+RECT Panel::density(int dpi, const RECT& work, std::optional<POINT> corner) {
     const forms::Window& w = form_.window;
     dpi_ = fittingDpi(dpi, w.width, w.height, work.right - work.left, work.bottom - work.top);
+    fonts_.setDensity(dpi_);
     const int width = scaled(w.width);
     const int height = scaled(w.height);
     POINT at{};
@@ -209,46 +212,51 @@ void Panel::layout(int dpi, const RECT& work, std::optional<POINT> corner) {
     const forms::PixelRect placed =
         forms::onScreen({at.x, at.y, width, height},
                         {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    SetWindowPos(window_, nullptr, placed.left, placed.top, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    return {placed.left, placed.top, placed.left + width, placed.top + height};
+}
 
+void Panel::layout(int dpi, const RECT& work, std::optional<POINT> corner) {
+    const RECT placed = density(dpi, work, corner);
+    SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left,
+                 placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    for (Built& b : controls_)
+        place(b);
     // The fonts of the former density go once every control has its new one.
-    fonts_.setDensity(dpi_);
-    for (Built& b : controls_) {
-        const forms::Control& c = *b.layout;
-        const forms::Rect& place = c.place;
-        const int cw = scaled(place.width);
-        const int ch = scaled(place.height);
-        if (b.picture) {
-            b.picture->place(scaled(place.left), scaled(place.top), cw, ch);
-        } else {
-            // A drop-down list is as high as its list when open.
-            SetWindowPos(b.window, nullptr, scaled(place.left), scaled(place.top), cw,
-                         c.kind == Kind::DriveList ? ch * openDriveRows : ch,
-                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-        }
-        SendMessageW(b.window, WM_SETFONT,
-                     reinterpret_cast<WPARAM>(fonts_.font(c.font.value_or(defaultDialogFont))),
-                     FALSE);
-        if (c.kind == Kind::DriveList) {
-            // The closed list is made as high as its place. The field's frame is the system's
-            // own, so the height is set by trying and measuring.
-            LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
-            for (int tries = 0; tries < 3; ++tries) {
-                RECT closed{};
-                GetWindowRect(b.window, &closed);
-                const LONG off = ch - (closed.bottom - closed.top);
-                if (off == 0)
-                    break;
-                field += off;
-                SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1), field);
-            }
-        }
-        if (b.dirList)
-            b.dirList->setDensity(dpi_);
-    }
     fonts_.dropFormer();
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Panel::place(Built& b) {
+    const forms::Control& c = *b.layout;
+    const forms::Rect& place = c.place;
+    const int cw = scaled(place.width);
+    const int ch = scaled(place.height);
+    if (b.picture) {
+        b.picture->place(scaled(place.left), scaled(place.top), cw, ch);
+    } else {
+        // A drop-down list is as high as its list when open.
+        SetWindowPos(b.window, nullptr, scaled(place.left), scaled(place.top), cw,
+                     c.kind == Kind::DriveList ? ch * openDriveRows : ch,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    SendMessageW(b.window, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(fonts_.font(c.font.value_or(defaultDialogFont))), FALSE);
+    if (c.kind == Kind::DriveList) {
+        // The closed list is made as high as its place. The field's frame is the system's own,
+        // so the height is set by trying and measuring.
+        LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+        for (int tries = 0; tries < 3; ++tries) {
+            RECT closed{};
+            GetWindowRect(b.window, &closed);
+            const LONG off = ch - (closed.bottom - closed.top);
+            if (off == 0)
+                break;
+            field += off;
+            SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1), field);
+        }
+    }
+    if (b.dirList)
+        b.dirList->setDensity(dpi_);
 }
 
 void Panel::updatePointer() {

@@ -79,9 +79,13 @@ private:
     friend class WindowObject<Panel>;
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void build(const forms::Control& control, int id);
-    // Places, sizes and fonts for the density `dpi` on a screen whose work area is `work`; the
-    // window's corner at `corner`, or at its stored or centred place when there is none.
+    // The density for `dpi` on a screen whose work area is `work`, and the window's place
+    // there: its corner at `corner`, or its stored or centred place when there is none.
+    RECT density(int dpi, const RECT& work, std::optional<POINT> corner);
+    // Places, sizes and fonts anew for that density, as density() says.
     void layout(int dpi, const RECT& work, std::optional<POINT> corner);
+    // One control's place, size and font at the present density.
+    void place(Built& built);
     int scaled(int twips) const;
     const Built* find(HWND window) const;
     std::optional<LRESULT> colours(HDC dc, HWND control);
