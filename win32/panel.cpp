@@ -1,6 +1,7 @@
 #include "win32/panel.h"
 
 #include "win32/accessibility.h"
+#include "win32/checkbox.h"
 #include "win32/controlkinds.h"
 #include "win32/hook.h"
 #include "win32/resources.h"
@@ -160,6 +161,9 @@ void Panel::build(const forms::Control& c, int id) {
         break;
     case Kind::TextField:
         SendMessageW(b.window, EM_SETLIMITTEXT, 0, 0); // 0: as much as the control can hold
+        break;
+    case Kind::CheckBox:
+        drawAtDensity(b.window, dpi_);
         break;
     case Kind::Frame: {
         // A group box draws only its line and caption; the frame is opaque in its own colour,
