@@ -64,11 +64,11 @@ DWORD extendedStyleOf(const forms::Control& c) {
 
 } // namespace
 
-HWND makeStandardControl(const forms::Control& c, HWND parent, int id) {
-    HWND made = CreateWindowExW(extendedStyleOf(c), systemClass(c.kind), wide(c.caption).c_str(),
-                                styleOf(c), 0, 0, 0, 0, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleW(nullptr), nullptr);
+HWND makeStandardControl(const forms::Control& c, HWND parent, int id, const RECT& place) {
+    HWND made = CreateWindowExW(
+        extendedStyleOf(c), systemClass(c.kind), wide(c.caption).c_str(), styleOf(c), place.left,
+        place.top, place.right - place.left, place.bottom - place.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!made)
         failed("CreateWindowExW");
     return made;

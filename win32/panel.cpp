@@ -143,7 +143,7 @@ void Panel::build(const forms::Control& c, int id) {
             parent, std::string(c.image), c.border == forms::Border::Sunken3D, id, pointerMoves_);
         b.window = b.picture->window();
     } else {
-        b.window = makeStandardControl(c, parent, id);
+        b.window = makeStandardControl(c, parent, id, placeOf(c));
     }
 
     switch (c.kind) {
@@ -184,7 +184,7 @@ void Panel::build(const forms::Control& c, int id) {
     default:
         break;
     }
-    place(b);
+    place(b, !b.picture);
 
     // Later controls lie in front of earlier ones.
     SetWindowPos(b.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -224,25 +224,29 @@ void Panel::layout(int dpi, const RECT& work, std::optional<POINT> corner) {
     SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left,
                  placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     for (Built& b : controls_)
-        place(b);
+        place(b, false);
     // The fonts of the former density go once every control has its new one.
     fonts_.dropFormer();
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void Panel::place(Built& b) {
-    const forms::Control& c = *b.layout;
+RECT Panel::placeOf(const forms::Control& c) const {
     const forms::Rect& place = c.place;
-    const int cw = scaled(place.width);
     const int ch = scaled(place.height);
-    if (b.picture) {
-        b.picture->place(scaled(place.left), scaled(place.top), cw, ch);
-    } else {
-        // A drop-down list is as high as its list when open.
-        SetWindowPos(b.window, nullptr, scaled(place.left), scaled(place.top), cw,
-                     c.kind == Kind::DriveList ? ch * openDriveRows : ch,
+    // A drop-down list is as high as its list when open.
+    return {scaled(place.left), scaled(place.top), scaled(place.left) + scaled(place.width),
+            scaled(place.top) + (c.kind == Kind::DriveList ? ch * openDriveRows : ch)};
+}
+
+void Panel::place(Built& b, bool placed) {
+    const forms::Control& c = *b.layout;
+    const int ch = scaled(c.place.height);
+    const RECT at = placeOf(c);
+    if (b.picture)
+        b.picture->place(at.left, at.top, at.right - at.left, at.bottom - at.top);
+    else if (!placed)
+        SetWindowPos(b.window, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    }
     SendMessageW(b.window, WM_SETFONT,
                  reinterpret_cast<WPARAM>(fonts_.font(c.font.value_or(defaultDialogFont))), FALSE);
     if (c.kind == Kind::DriveList) {

@@ -84,8 +84,11 @@ private:
     RECT density(int dpi, const RECT& work, std::optional<POINT> corner);
     // Places, sizes and fonts anew for that density, as density() says.
     void layout(int dpi, const RECT& work, std::optional<POINT> corner);
-    // One control's place, size and font at the present density.
-    void place(Built& built);
+    // A control's place in its container at the present density.
+    RECT placeOf(const forms::Control& control) const;
+    // One control's place, size and font at the present density; its place and size left as
+    // they are when `placed`.
+    void place(Built& built, bool placed);
     int scaled(int twips) const;
     const Built* find(HWND window) const;
     std::optional<LRESULT> colours(HDC dc, HWND control);
