@@ -1,5 +1,6 @@
 #include "win32/panel.h"
 
+#include "forms/screen.h"
 #include "win32/accessibility.h"
 #include "win32/checkbox.h"
 #include "win32/controlkinds.h"
@@ -65,15 +66,6 @@ Screen intendedScreen(const forms::Window& w) {
 }
 
 } // namespace
-
-int fittingDpi(int dpi, int width, int height, int workWidth, int workHeight) {
-    int fits = dpi;
-    // The largest density at which the window's pixels still fit the work area.
-    while (fits > 96 &&
-           (scaledTwips(width, fits) > workWidth || scaledTwips(height, fits) > workHeight))
-        --fits;
-    return std::max(std::min(dpi, fits), 96);
-}
 
 Panel::Panel(const forms::Form& form) : form_(form) {
     const std::wstring name = wide(form.window.name);
@@ -195,28 +187,21 @@ void Panel::build(const forms::Control& c, int id) {
 }
 
 int Panel::scaled(int twips) const {
-    return scaledTwips(twips, dpi_);
+    return forms::scaledTwips(twips, dpi_);
 }
 
 RECT Panel::density(int dpi, const RECT& work, std::optional<POINT> corner) {
-    const forms::Window& w = form_.window;
-    dpi_ = fittingDpi(dpi, w.width, w.height, work.right - work.left, work.bottom - work.top);
+    const forms::Screen screen{
+        double(dpi),
+        double(dpi),
+        {work.left, work.top, work.right - work.left, work.bottom - work.top}};
+    const forms::Drawing drawn = forms::drawing(
+        form_.window, screen,
+        corner ? std::optional<forms::PixelPoint>({corner->x, corner->y}) : std::nullopt);
+    dpi_ = static_cast<int>(drawn.dpi);
     fonts_.setDensity(dpi_);
-    const int width = scaled(w.width);
-    const int height = scaled(w.height);
-    POINT at{};
-    if (corner) {
-        at = *corner;
-    } else if (w.placement == forms::Placement::Centred) {
-        at = {work.left + (work.right - work.left - width) / 2,
-              work.top + (work.bottom - work.top - height) / 2};
-    } else {
-        at = {scaled(w.left), scaled(w.top)};
-    }
-    const forms::PixelRect placed =
-        forms::onScreen({at.x, at.y, width, height},
-                        {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    return {placed.left, placed.top, placed.left + width, placed.top + height};
+    const forms::PixelRect& placed = drawn.place;
+    return {placed.left, placed.top, placed.left + placed.width, placed.top + placed.height};
 }
 
 void Panel::layout(int dpi, const RECT& work, std::optional<POINT> corner) {
