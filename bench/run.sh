@@ -25,7 +25,7 @@ cmake --build "$build" -j"$(nproc)" --target quelvara-addons quelvara-makepack \
 cmake -S . -B "$build_windows" --toolchain cmake/mingw-w64.cmake -DQUELVARA_BENCH=ON \
     -DQUELVARA_TESTS=OFF -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$build_windows" -j"$(nproc)" --target quelvara-addons quelvara-bench-minimal \
-    quelvara-bench-install
+    quelvara-bench-minimal-controls quelvara-bench-install
 
 # The scratch directory lies in the temporary directory: the large files and their copies on
 # the one file system, as a player's pack and game directory usually are.

@@ -11,7 +11,7 @@ set -euo pipefail
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
     libxcb1-dev zlib1g-dev fonts-liberation)
 display=(xvfb xauth openbox)
-mingw=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev)
+mingw=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libstb-dev) # libstb-dev: the image decoder's header
 windows=("${mingw[@]}" wine wine64)
 
 packages=()

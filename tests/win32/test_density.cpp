@@ -18,6 +18,7 @@
 
 #include <objbase.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -83,6 +84,28 @@ SIZE captionSize(const forms::Control& c, HWND control, const RECT& room) {
     return {used.right - used.left, used.bottom - used.top};
 }
 
+// How wide the box of a check box is drawn, in pixels: the run of pixels that differ from the
+// box's background along its middle row, from its left edge on. Drawn as the control draws
+// itself, into memory, so that the window need not be on the screen.
+int boxWidth(HWND box, COLORREF background) {
+    RECT area{};
+    GetClientRect(box, &area);
+    const win32::WindowDC screen(nullptr);
+    const win32::OwnedMemoryDC dc(CreateCompatibleDC(screen.get()));
+    const win32::OwnedBitmap pixels(CreateCompatibleBitmap(screen.get(), area.right, area.bottom));
+    const win32::Selected drawn(dc.get(), pixels.get());
+    SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    const int y = area.bottom / 2;
+    int x = 0;
+    while (x < area.right && GetPixel(dc.get(), x, y) == background)
+        ++x;
+    const int start = x;
+    while (x < area.right && GetPixel(dc.get(), x, y) != background)
+        ++x;
+    return x - start;
+}
+
 RECT workArea(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -122,6 +145,13 @@ void checkWindow(const win32::Panel& panel, const forms::Form& form) {
         const HWND container = c.container.empty() ? window : panel.control(c.container);
         if (storedInside)
             CHECK(inside(screenRect(control), clientOnScreen(container)));
+        // The box at the window's density, as the rows are, not at the system's.
+        if (c.kind == forms::Kind::CheckBox) {
+            const int width =
+                boxWidth(control, win32::colourRef(c.background.value_or(forms::black)));
+            CAPTURE(width);
+            CHECK(std::abs(width - MulDiv(13, dpi, 96)) <= 1);
+        }
         // A field's text is the player's; a picture has none.
         if (c.caption.empty() || c.kind == forms::Kind::TextField)
             continue;
