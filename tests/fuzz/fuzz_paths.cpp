@@ -32,6 +32,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,31 +209,43 @@ void checkDisk(const std::string& text) {
     const platform::MappingContext context{area, area + "/prefix"};
     platform::NameFinder finder;
     const platform::Resolution where = platform::resolve(text, context, finder);
+    // The entry looked at by its native path, where the system takes that path as a whole, else
+    // (dots can make it longer than the text) in the directory the resolution holds open.
+    const bool whole = where.native.size() < 4096;
+    const auto entry = [&](struct stat& s, bool follow) {
+        if (whole)
+            return (follow ? stat(where.native.c_str(), &s) : lstat(where.native.c_str(), &s)) == 0;
+        return fstatat(where.at.get(), where.name.c_str(), &s, follow ? 0 : AT_SYMLINK_NOFOLLOW) ==
+               0;
+    };
     switch (where.outcome) {
     case Outcome::Found: {
         struct stat s;
-        require(lstat(where.native.c_str(), &s) == 0, "a found name exists", text);
+        require(entry(s, false), "a found name exists", text);
         require(!where.name.empty() && where.name.find('/') == std::string::npos,
                 "a found name is one name", text);
         // The text the directory list would make of what was found leads back to it alone.
-        platform::NameFinder again;
-        const platform::Resolution back =
-            platform::resolve(platform::utf8::pathText(where.native), context, again);
-        require(back.outcome == Outcome::Found && back.native == where.native,
-                "a found name's own text leads to it", text);
+        if (whole) {
+            platform::NameFinder again;
+            const platform::Resolution back =
+                platform::resolve(platform::utf8::pathText(where.native), context, again);
+            require(back.outcome == Outcome::Found && back.native == where.native,
+                    "a found name's own text leads to it", text);
+        }
         break;
     }
     case Outcome::Absent: {
         struct stat s;
-        require(lstat(where.native.c_str(), &s) != 0 && errno == ENOENT, "an absent name is absent",
-                text);
-        require(stat(where.directory.c_str(), &s) == 0 && S_ISDIR(s.st_mode),
+        require(!entry(s, false) && errno == ENOENT, "an absent name is absent", text);
+        require((whole ? stat(where.directory.c_str(), &s) : fstat(where.at.get(), &s)) == 0 &&
+                    S_ISDIR(s.st_mode),
                 "an absent name's directory exists", text);
         break;
     }
     case Outcome::Directory: {
         struct stat s;
-        require(stat(where.native.c_str(), &s) == 0 && S_ISDIR(s.st_mode),
+        require((whole ? stat(where.native.c_str(), &s) : fstat(where.at.get(), &s)) == 0 &&
+                    S_ISDIR(s.st_mode),
                 "a directory outcome is a directory", text);
         break;
     }
@@ -252,15 +265,17 @@ void checkDisk(const std::string& text) {
         require(existence.error.has_value(), "an unmappable text is an error", text);
     if (existence.exists) {
         struct stat s;
-        require(where.outcome == Outcome::Found && stat(where.native.c_str(), &s) == 0 &&
-                    S_ISREG(s.st_mode),
+        require(where.outcome == Outcome::Found && entry(s, true) && S_ISREG(s.st_mode),
                 "only an ordinary file exists", text);
     }
 
     // The text as the source of a copy into the scratch directory.
     if (!files.copyFile(text, "scratch\\out")) {
         require(existence.exists, "only an existing file is copied", text);
-        require(read(area + "/scratch/out") == read(where.native), "the copy is exact", text);
+        require(
+            read(area + "/scratch/out") ==
+                read(whole ? where.native : platform::procPath(where.at.get()) + "/" + where.name),
+            "the copy is exact", text);
         require(!files.deleteFile("SCRATCH\\OUT"), "the copy can be deleted", text);
     }
     require(scratch().empty(), "nothing left in scratch after a copy from the text", text);
