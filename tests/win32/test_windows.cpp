@@ -2,8 +2,9 @@
 // window shows when, the drive list's revert, the Next images under the pointer, the tab order,
 // each button's group and the end. Under Wine, on the system's own controls.
 
+#include "model/shell.h"
 #include "support/memoryfiles.h"
-#include "win32/shell.h"
+#include "win32/frontend.h"
 #include "win32/text.h"
 
 #include <doctest/doctest.h>
@@ -133,16 +134,20 @@ struct Run {
     Tree tree;
     testing::MemoryFileServices files;
     int ends = 0;
-    win32::Shell shell;
+    win32::FrontEnd windows;
+    model::Shell shell;
 
     Run()
         : shell(model::Environment{
-              .drives = {{"a:", tree.at(L"a")}, {"b:", tree.at(L"b")}, {"gone:", tree.at(L"gone")}},
-              .workingDirectory = tree.at(L"a\\SubSpace"),
-              .packDirectory = [] { return std::string("C:\\Pack"); },
-              .files = &files,
-              .endProgram = [this] { ++ends; },
-          }) {
+                    .drives = {{"a:", tree.at(L"a")},
+                               {"b:", tree.at(L"b")},
+                               {"gone:", tree.at(L"gone")}},
+                    .workingDirectory = tree.at(L"a\\SubSpace"),
+                    .packDirectory = [] { return std::string("C:\\Pack"); },
+                    .files = &files,
+                    .endProgram = [this] { ++ends; },
+                },
+                windows) {
         files.addFile("C:\\Pack\\queladdon\\Disp.bm2", "display");
         // The pointer off both windows: a window that appears under it hears of it.
         cursorTo({0, 0});
@@ -155,7 +160,8 @@ struct Run {
         // The player's pointer comes in over the background.
         pointerOnto(intro().Picture1->window());
     }
-    win32::frmintro& intro() { return shell.intro(); }
+    win32::frmintro& intro() { return *windows.intro(); }
+    win32::frmmain* selection() const { return windows.selection(); }
     bool lit() {
         return IsWindowVisible(intro().picnexton->window()) &&
                !IsWindowVisible(intro().picnextoff->window());
@@ -164,7 +170,7 @@ struct Run {
         pointerOnto(intro().picnextoff->window());
         REQUIRE(lit());
         click(intro().picnexton->window());
-        REQUIRE(shell.selection() != nullptr);
+        REQUIRE(selection() != nullptr);
     }
 };
 
@@ -173,7 +179,7 @@ struct Run {
 TEST_CASE("start shows the game-directory window alone, on the working directory") {
     Run run;
     CHECK(IsWindowVisible(run.intro().window()));
-    CHECK(run.shell.selection() == nullptr);
+    CHECK(run.selection() == nullptr);
     CHECK(textOf(run.intro().txtpath) == L"Your Subspace Path . .");
     CHECK(run.intro().Dir1->path() == run.tree.at(L"a\\SubSpace"));
     CHECK(SendMessageW(run.intro().Drive1, CB_GETCURSEL, 0, 0) == 0);
@@ -230,12 +236,12 @@ namespace {
 
 // Tab from each control of `order` in turn lands on the next one, and from the last back on the
 // first.
-void tabWalks(win32::Shell& shell, const std::vector<HWND>& order) {
+void tabWalks(win32::FrontEnd& windows, const std::vector<HWND>& order) {
     SetFocus(order.front());
     for (std::size_t i = 1; i <= order.size(); ++i) {
         CAPTURE(i);
         MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-        CHECK(shell.translate(tab));
+        CHECK(windows.translate(tab));
         CHECK(GetFocus() == order[i % order.size()]);
     }
 }
@@ -248,13 +254,13 @@ TEST_CASE("Tab walks each window's stored order") {
     // the lit image, which then has the plain one's turn (as in the Linux program).
     SUBCASE("the game-directory window, Next lit on arrival") {
         win32::frmintro& w = run.intro();
-        tabWalks(run.shell, {w.Picture1->window(), w.Drive1, w.Dir1->window(),
-                             w.picnexton->window(), w.Picture2->window(), w.txtpath});
+        tabWalks(run.windows, {w.Picture1->window(), w.Drive1, w.Dir1->window(),
+                               w.picnexton->window(), w.Picture2->window(), w.txtpath});
         CHECK(run.lit());
     }
     SUBCASE("the selection window: UnInstall before Install in two groups, no frame") {
         run.next();
-        win32::frmmain& m = *run.shell.selection();
+        win32::frmmain& m = *run.selection();
         std::vector<HWND> order = {m.Picture1->window(), m.Picture2->window(), m.Picture3->window(),
                                    m.Command1,           m.Check1[0],          m.cmdinstall};
         order.insert(order.end(), m.Check1.begin() + 1, m.Check1.end());
@@ -267,7 +273,7 @@ TEST_CASE("Tab walks each window's stored order") {
         order.insert(order.end(), m.Check3.begin() + 3, m.Check3.end());
         order.insert(order.end(), {m.Command4, m.Command5});
         order.insert(order.end(), m.Check4.begin(), m.Check4.end());
-        tabWalks(run.shell, order);
+        tabWalks(run.windows, order);
     }
 }
 
@@ -280,7 +286,7 @@ TEST_CASE("Next goes on with the path field's text; each button runs its own gro
     run.files.addDirectory(game);
 
     run.next();
-    win32::frmmain& main = *run.shell.selection();
+    win32::frmmain& main = *run.selection();
     CHECK(!IsWindowVisible(run.intro().window()));
     CHECK(IsWindowVisible(main.window()));
 
@@ -316,11 +322,11 @@ TEST_CASE("every way out ends the program once") {
             if (c.onSelection)
                 run.next();
             win32::Panel& window =
-                c.onSelection ? static_cast<win32::Panel&>(*run.shell.selection()) : run.intro();
+                c.onSelection ? static_cast<win32::Panel&>(*run.selection()) : run.intro();
             if (c.byWindowSystem)
                 SendMessageW(window.window(), WM_CLOSE, 0, 0);
             else
-                click(c.onSelection ? run.shell.selection()->Picture2->window()
+                click(c.onSelection ? run.selection()->Picture2->window()
                                     : run.intro().Picture2->window());
             CHECK(run.ends == 1);
         }
