@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <optional>
 #include <utility>
 
 namespace quelvara::ui {
@@ -113,25 +114,18 @@ frmmain::frmmain(addons::Locations where, addons::FileServices& files, QWidget* 
     connect(Picture2, &PictureBox::clicked, this, &frmmain::endRequested);
 }
 
+// Success says nothing; whatever failed reaches the player in one message, by cause.
 void frmmain::press(std::string_view button) {
-    const std::optional<model::Press> press = model::pressOf(button);
-    if (!press)
-        return;
     const model::TickReader tick = [this](GroupId id, std::size_t index) {
         for (const GroupMembers& members : groups)
             if (members.id == id)
                 return tickOf(*(this->*members.boxes).at(index));
         return addons::Tick::Unticked;
     };
-    report(press->operation, model::run(*press, tick, where_, files_));
-}
-
-// Success says nothing; whatever failed reaches the player in one message, by cause.
-void frmmain::report(Operation operation, const addons::Failures& failures) {
-    if (failures.empty())
-        return;
-    FailureDialog message(addons::report(operation, failures), this);
-    message.exec();
+    if (const std::optional<addons::Report> shown = model::press(button, tick, where_, files_)) {
+        FailureDialog message(*shown, this);
+        message.exec();
+    }
 }
 
 // What a screen reader says of the controls whose captions do not tell: the check boxes' own

@@ -5,7 +5,6 @@
 #include "addons/catalogue.h"
 #include "addons/fileservices.h"
 #include "addons/operations.h"
-#include "addons/report.h"
 #include "ui/panelwindow.h"
 
 #include <string_view>
@@ -63,11 +62,8 @@ signals:
     void minimiseRequested();
 
 private:
-    using Operation = addons::Operation;
-
     // An Install or UnInstall button of that name was clicked.
     void press(std::string_view button);
-    void report(Operation operation, const addons::Failures& failures);
     void describeForScreenReaders();
 
     addons::Locations where_;

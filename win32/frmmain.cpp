@@ -5,6 +5,7 @@
 #include "win32/failuredialog.h"
 #include "win32/text.h"
 
+#include <optional>
 #include <string>
 
 namespace quelvara::win32 {
@@ -64,23 +65,16 @@ const std::vector<HWND>& frmmain::boxesOf(addons::GroupId group) const {
     return Check4;
 }
 
+// Success says nothing; whatever failed reaches the player in one message, each cause once,
+// first, with the files it cost under it, as the Linux program shows it.
 void frmmain::press(std::string_view button) {
-    const std::optional<model::Press> press = model::pressOf(button);
-    if (!press)
-        return;
     const model::TickReader tick = [this](addons::GroupId group, std::size_t index) {
         return tickOf(boxesOf(group).at(index));
     };
-    report(press->operation, model::run(*press, tick, where_, files_));
-}
-
-// Success says nothing; whatever failed reaches the player in one message, each cause once,
-// first, with the files it cost under it, as the Linux program shows it.
-void frmmain::report(Operation operation, const addons::Failures& failures) const {
-    if (failures.empty())
-        return;
-    FailureDialog message(window(), addons::report(operation, failures));
-    message.run();
+    if (const std::optional<addons::Report> shown = model::press(button, tick, where_, files_)) {
+        FailureDialog message(window(), *shown);
+        message.run();
+    }
 }
 
 } // namespace quelvara::win32

@@ -5,7 +5,6 @@
 #include "addons/catalogue.h"
 #include "addons/fileservices.h"
 #include "addons/operations.h"
-#include "addons/report.h"
 #include "win32/panel.h"
 
 #include <functional>
@@ -54,13 +53,10 @@ public:
     std::function<void()> endRequested;
 
 private:
-    using Operation = addons::Operation;
-
     std::vector<HWND> boxes(addons::GroupId group) const;
     const std::vector<HWND>& boxesOf(addons::GroupId group) const;
     // An Install or UnInstall button of that name was clicked.
     void press(std::string_view button);
-    void report(Operation operation, const addons::Failures& failures) const;
 
     addons::Locations where_;
     addons::FileServices& files_;

@@ -1,6 +1,7 @@
 // The Windows program's two windows and its flow, over an environment of the test's own: which
 // window shows when, the drive list's revert, the Next images under the pointer, the tab order,
-// each button's group and the end. Under Wine, on the system's own controls.
+// each button's group, the failure message after a press and the end. Under Wine, on the
+// system's own controls.
 
 #include "model/shell.h"
 #include "support/memoryfiles.h"
@@ -99,18 +100,24 @@ void click(HWND picture) {
     SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
 
-// The texts of the message boxes that come up while `action` runs, each answered with OK.
+// The texts of the messages that come up while `action` runs, each answered with OK: the
+// system's message boxes, and the program's own failure message.
 std::vector<std::wstring> answered;
 void CALLBACK answerBoxes(HWND, UINT, UINT_PTR, DWORD) {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM) -> BOOL {
-            wchar_t kind[16] = {};
-            GetClassNameW(window, kind, 16);
-            if (std::wstring(kind) == L"#32770" && IsWindowVisible(window)) {
+            wchar_t kind[32] = {};
+            GetClassNameW(window, kind, 32);
+            if (!IsWindowVisible(window))
+                return TRUE;
+            if (std::wstring(kind) == L"#32770")
                 answered.push_back(textOf(GetDlgItem(window, 0xFFFF)));
-                SendMessageW(window, WM_COMMAND, IDOK, 0);
-            }
+            else if (std::wstring(kind) == L"quelvara.failures")
+                answered.push_back(textOf(FindWindowExW(window, nullptr, L"EDIT", nullptr)));
+            else
+                return TRUE;
+            SendMessageW(window, WM_COMMAND, IDOK, 0);
             return TRUE;
         },
         0);
@@ -304,6 +311,33 @@ TEST_CASE("Next goes on with the path field's text; each button runs its own gro
     CHECK(run.files.content(game + "\\disp.bm2") == "display");
     CHECK(press(main.Command1).empty());
     CHECK(!run.files.content(game + "\\disp.bm2"));
+    CHECK(SendMessageW(main.Check1[0], BM_GETCHECK, 0, 0) == BST_CHECKED);
+}
+
+// As in the Linux program: the rest of the group is still handled, and what failed reaches the
+// player in one message, with its reason; the ticks stay.
+TEST_CASE("a press whose files fail tells the player once") {
+    Run run;
+    const std::string game = run.tree.at(L"a\\SubSpace\\Zones");
+    run.files.addDirectory(game);
+    run.files.addFile("C:\\Pack\\queladdon\\flag.bm2", "flag");
+    run.files.failOn(game + "\\disp.bm2", game + "\\disp.bm2: in use by the game");
+    run.intro().Dir1->setPath(game);
+    run.next();
+    win32::frmmain& main = *run.selection();
+    SendMessageW(main.Check1[0], BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(main.Check1[1], BM_SETCHECK, BST_CHECKED, 0);
+
+    const std::vector<std::wstring> told = messagesDuring([&main] {
+        SendMessageW(main.cmdinstall, BM_CLICK, 0, 0);
+        pump();
+    });
+
+    REQUIRE(told.size() == 1);
+    CAPTURE(win32::narrow(told[0]));
+    CHECK(told[0].find(win32::wide(game + "\\disp.bm2: in use by the game")) != std::wstring::npos);
+    CHECK(told[0].find(L"flag.bm2") == std::wstring::npos);
+    CHECK(run.files.content(game + "\\flag.bm2") == "flag");
     CHECK(SendMessageW(main.Check1[0], BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
