@@ -63,8 +63,6 @@ public:
     void minimise() override;
     void end() override;
 
-    Flow::Stage stage() const { return flow_.stage(); }
-
 private:
     void showIntro() override;
     void hideIntro() override;
