@@ -1,5 +1,6 @@
 #include "win32/panel.h"
 
+#include "forms/screen.h"
 #include "forms/texts.h"
 #include "win32/accessibility.h"
 #include "win32/controls.h"
@@ -139,15 +140,6 @@ COLORREF colourRef(const forms::Colour& colour) {
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-int fittingDpi(int dpi, int width, int height, int workWidth, int workHeight) {
-    int fits = dpi;
-    // The largest density at which the window's pixels still fit the work area.
-    while (fits > 96 &&
-           (scaledTwips(width, fits) > workWidth || scaledTwips(height, fits) > workHeight))
-        --fits;
-    return std::max(std::min(dpi, fits), 96);
-}
-
 Panel::Panel(const forms::Form& form) : form_(form) {
     const std::wstring name = wide(form.window.name);
     WNDCLASSEXW c{};
@@ -268,28 +260,21 @@ void Panel::build(const forms::Control& c, int id) {
 }
 
 int Panel::scaled(int twips) const {
-    return scaledTwips(twips, dpi_);
+    return forms::scaledTwips(twips, dpi_);
 }
 
 void Panel::layout(int dpi, std::optional<POINT> corner) {
-    const forms::Window& w = form_.window;
-    RECT work = workAreaOf(window_);
-    dpi_ = fittingDpi(dpi, w.width, w.height, work.right - work.left, work.bottom - work.top);
-    const int width = scaled(w.width);
-    const int height = scaled(w.height);
-    POINT at{};
-    if (corner) {
-        at = *corner;
-    } else if (w.placement == forms::Placement::Centred) {
-        at = {work.left + (work.right - work.left - width) / 2,
-              work.top + (work.bottom - work.top - height) / 2};
-    } else {
-        at = {scaled(w.left), scaled(w.top)};
-    }
-    const forms::PixelRect placed =
-        forms::onScreen({at.x, at.y, width, height},
-                        {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    SetWindowPos(window_, nullptr, placed.left, placed.top, width, height,
+    const RECT work = workAreaOf(window_);
+    const forms::Screen screen{
+        double(dpi),
+        double(dpi),
+        {work.left, work.top, work.right - work.left, work.bottom - work.top}};
+    const forms::Drawing drawn = forms::drawing(
+        form_.window, screen,
+        corner ? std::optional<forms::PixelPoint>({corner->x, corner->y}) : std::nullopt);
+    dpi_ = static_cast<int>(drawn.dpi);
+    const forms::PixelRect& placed = drawn.place;
+    SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 
     // The fonts of the former density go once every control has its new one.

@@ -104,14 +104,4 @@ private:
 
 COLORREF colourRef(const forms::Colour& colour);
 
-// The density a window of `width` x `height` twips is drawn at on a screen of `dpi` whose work
-// area is `workWidth` x `workHeight` pixels: the screen's own, but never so large that the
-// window would not fit, and never below the standard 96.
-int fittingDpi(int dpi, int width, int height, int workWidth, int workHeight);
-
-// A length in twips at `dpi`, to the nearest pixel; at 96 the stored layout's own pixels.
-constexpr int scaledTwips(int twips, int dpi) {
-    return (twips * dpi + 720) / 1440;
-}
-
 } // namespace quelvara::win32
