@@ -130,7 +130,7 @@ void frmmain::press(std::string_view button) {
 void frmmain::report(Operation operation, const addons::Failures& failures) {
     if (failures.empty())
         return;
-    FailureDialog message(addons::report(operation, failures), this);
+    FailureDialog message(forms::texts::failureMessage(operation, failures), this);
     message.exec();
 }
 

@@ -4,7 +4,7 @@
 // the player can select and copy, in a window that can be made larger and that shows the whole
 // text where the screen has room.
 
-#include "addons/report.h"
+#include "forms/texts.h"
 
 #include <windows.h>
 
@@ -15,7 +15,7 @@ namespace quelvara::win32 {
 class FailureDialog {
 public:
     // Made and shown over `owner`; `run` waits for the player.
-    FailureDialog(HWND owner, const addons::Report& report);
+    FailureDialog(HWND owner, const forms::texts::Message& message);
     ~FailureDialog();
     FailureDialog(const FailureDialog&) = delete;
     FailureDialog& operator=(const FailureDialog&) = delete;
@@ -28,8 +28,8 @@ public:
     // input meanwhile and has the keyboard again afterwards.
     void run();
 
-    // The text as it is shown: lines end in CR LF.
-    static std::wstring shown(const addons::Report& report);
+    // The text as it is shown and as a screen reader reads it: lines end in CR LF.
+    static std::wstring shown(const forms::texts::Message& message);
 
 private:
     static void registerClass();

@@ -79,7 +79,7 @@ void frmmain::press(std::string_view button) {
 void frmmain::report(Operation operation, const addons::Failures& failures) const {
     if (failures.empty())
         return;
-    FailureDialog message(window(), addons::report(operation, failures));
+    FailureDialog message(window(), forms::texts::failureMessage(operation, failures));
     message.run();
 }
 
