@@ -44,11 +44,13 @@ PanelWindow::PanelWindow(const forms::Window& stored, QWidget* parent)
     (void)known;
     PanelStyle::install();
     substituteFonts();
-    // Every caption uses the dialog face at its usual size unless a control says otherwise.
-    QFont dialog(text(forms::dialogFont.family));
+    // Every caption uses the dialog face, as a substitute draws it here, unless a control says
+    // otherwise.
+    const forms::Font& face = forms::substituteDialogFont;
+    QFont dialog(text(face.family));
     dialog.setStyleHint(QFont::SansSerif);
-    dialog.setPointSizeF(forms::dialogFont.points);
-    dialog.setWeight(static_cast<QFont::Weight>(forms::dialogFont.weight));
+    dialog.setPointSizeF(face.points);
+    dialog.setWeight(static_cast<QFont::Weight>(face.weight));
     setFont(dialog);
     setObjectName(text(stored.name));
     setFixedSize(clientSize(stored));
