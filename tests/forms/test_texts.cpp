@@ -315,6 +315,62 @@ TEST_CASE("a typed game directory that reverses text cannot turn the message aro
           "The directory cannot be opened:" + before("/g/<U+202E>x: Permission denied"));
 }
 
+TEST_CASE("what a screen reader is told of the windows and of each control, word for word") {
+    CHECK(texts::spoken(frmintro).name == "Quelvara add-ons: game directory");
+    CHECK(texts::spoken(frmmain).name == "Quelvara add-ons");
+    struct Said {
+        const Form* form;
+        std::string_view control;
+        std::string_view name, description;
+    };
+    const Said said[] = {
+        {&frmintro, "Picture1", "Background picture", ""},
+        {&frmintro, "Drive1", "Drive", "The drive the directory list shows"},
+        {&frmintro, "Dir1", "Directory",
+         "Enter or a double-click opens the highlighted directory and makes it the game "
+         "directory"},
+        {&frmintro, "picnextoff", "Next", ""},
+        {&frmintro, "picnexton", "Next",
+         "Goes on to the add-ons, with the game directory in the path field"},
+        {&frmintro, "Picture2", "Close", "Ends the program"},
+        {&frmintro, "txtpath", "Game directory", ""},
+        {&frmmain, "Picture1", "Background picture", ""},
+        {&frmmain, "Picture2", "Close", "Ends the program"},
+        {&frmmain, "Picture3", "Minimise", "Minimises the window"},
+        {&frmmain, "Frame1", "QuELvarA add-ons", ""},
+        {&frmmain, "Frame2", "QuELvarA banners", ""},
+        {&frmmain, "Frame3", "Star Wars graphics", ""},
+        {&frmmain, "Frame4", "Star Wars sounds", ""},
+        {&frmmain, "cmdinstall", "Install", "Installs the ticked QuELvarA add-ons"},
+        {&frmmain, "Command1", "UnInstall", "Uninstalls the ticked QuELvarA add-ons"},
+        {&frmmain, "cmdinstallbanner", "Install", "Installs the ticked QuELvarA banners"},
+        {&frmmain, "cmduninstallbanner", "UnInstall", "Uninstalls the ticked QuELvarA banners"},
+        {&frmmain, "Command2", "Install", "Installs the ticked Star Wars graphics"},
+        {&frmmain, "Command3", "UnInstall", "Uninstalls the ticked Star Wars graphics"},
+        {&frmmain, "Command5", "Install", "Installs the ticked Star Wars sounds"},
+        {&frmmain, "Command4", "UnInstall", "Uninstalls the ticked Star Wars sounds"},
+        {&frmmain, "Picture4", "Preview of Official Banner", ""},
+        {&frmmain, "Picture5", "Preview of Cadet Banner", ""},
+        {&frmmain, "Picture6", "Preview of Turret Banner -I-", ""},
+        {&frmmain, "Picture7", "Preview of Turrer Banner -II-", ""},
+    };
+    for (const Said& s : said) {
+        CAPTURE(std::string(s.control));
+        const texts::Spoken words = texts::spoken(*s.form, control(*s.form, s.control));
+        CHECK(words.name == s.name);
+        CHECK(words.description == s.description);
+    }
+    CHECK(texts::warning == "Warning");
+    CHECK(texts::whatWentWrong == "What went wrong");
+    CHECK(texts::ok == "OK");
+    CHECK(texts::pressAction == "Press");
+    CHECK(texts::checkAction == "Check");
+    CHECK(texts::uncheckAction == "Uncheck");
+    CHECK(texts::programName == "Quelvara");
+    CHECK(texts::gameDirectory == "Game directory");
+    CHECK(texts::messageTitle("Install") == "Install \u2014 Quelvara");
+}
+
 TEST_CASE("every control that shows no words of its own has a spoken name") {
     for (const Form* form : {&frmintro, &frmmain}) {
         CAPTURE(std::string(form->window.name));
@@ -342,16 +398,6 @@ TEST_CASE("each push button says which group it acts on: its frame's") {
         CHECK(words.description.ends_with(" " + group));
         CHECK(descriptions.insert(words.description).second);
     }
-}
-
-TEST_CASE("the groups are spoken as listed") {
-    CHECK(texts::spoken(frmmain, control(frmmain, "Frame1")).name == "QuELvarA add-ons");
-    CHECK(texts::spoken(frmmain, control(frmmain, "Frame2")).name == "QuELvarA banners");
-    CHECK(texts::spoken(frmmain, control(frmmain, "Frame3")).name == "Star Wars graphics");
-    CHECK(texts::spoken(frmmain, control(frmmain, "Frame4")).name == "Star Wars sounds");
-    CHECK(texts::spoken(frmmain, control(frmmain, "Command5")).description ==
-          "Installs the ticked Star Wars sounds");
-    CHECK(texts::spoken(frmmain, control(frmmain, "Picture5")).name == "Preview of Cadet Banner");
 }
 
 TEST_CASE("the path field is labelled by the prompt, and nothing else by anything") {
