@@ -135,8 +135,8 @@ FailureDialog::FailureDialog(HWND owner, const forms::texts::Message& message) :
     const int buttonHeight = lineHeight + 12;
     MoveWindow(text_, 0, 0, textWidth + scrollBar + edges, lineHeight * 4, FALSE);
     const int lines = static_cast<int>(SendMessageW(text_, EM_GETLINECOUNT, 0, 0));
-    const int textHeight = std::min<int>(
-        lineHeight * lines + edges, (work.bottom - work.top) * forms::message::heightShare / 100);
+    const int mostText = (work.bottom - work.top) * forms::message::heightShare / 100;
+    const int textHeight = std::min<int>(lineHeight * lines + edges, mostText);
 
     RECT outer{0, 0, margin + iconSide + margin + textWidth + scrollBar + edges + margin,
                margin + textHeight + margin + buttonHeight + margin};
@@ -155,11 +155,15 @@ FailureDialog::FailureDialog(HWND owner, const forms::texts::Message& message) :
     SetWindowPos(window_, HWND_TOP, left, top, width, height, SWP_NOACTIVATE);
     layout();
     // The field's own margins and its wrapping at the final width may take more lines than
-    // measured: the window grows by what is missing, as far as the screen allows.
+    // measured: the window grows by what is missing, as far as the text's share of the screen
+    // allows.
     RECT format{};
     SendMessageW(text_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    RECT field{};
+    GetWindowRect(text_, &field);
     const int needed = lineHeight * static_cast<int>(SendMessageW(text_, EM_GETLINECOUNT, 0, 0));
-    const int missing = needed - (format.bottom - format.top);
+    const int missing =
+        std::min<int>(needed - (format.bottom - format.top), mostText - (field.bottom - field.top));
     if (missing > 0) {
         const int grown = std::min<int>(height + missing, work.bottom - work.top);
         SetWindowPos(window_, HWND_TOP, left,

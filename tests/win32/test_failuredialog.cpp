@@ -254,6 +254,36 @@ TEST_CASE("a name in the failure message cannot turn the line around") {
     CHECK(static_cast<short>(LOWORD(first)) < static_cast<short>(LOWORD(later)));
 }
 
+// A message longer than the screen holds takes its share of the screen's height and scrolls the
+// rest; the player can make it larger.
+TEST_CASE("a long failure message keeps to its share of the screen and can be made larger") {
+    const Owner owner;
+    addons::Failures failures;
+    for (int i = 0; i < 400; ++i)
+        failures.push_back(copy("C:\\G" + std::to_string(i), "x.wa2", Cause::Other));
+    win32::FailureDialog dialog(owner.window, messageOf(addons::Operation::Install, failures));
+    REQUIRE(dialog.window() != nullptr);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT window{};
+    GetWindowRect(dialog.window(), &window);
+    CHECK(window.left >= work.left);
+    CHECK(window.top >= work.top);
+    CHECK(window.right <= work.right);
+    CHECK(window.bottom <= work.bottom);
+    RECT field{};
+    GetWindowRect(dialog.text(), &field);
+    const int share = (work.bottom - work.top) * 60 / 100;
+    CHECK(field.bottom - field.top <= share);
+    CHECK(field.bottom - field.top > share / 2);
+
+    SetWindowPos(dialog.window(), nullptr, 0, 0, window.right - window.left + 100,
+                 window.bottom - window.top + 100, SWP_NOMOVE | SWP_NOZORDER);
+    RECT grown{};
+    GetWindowRect(dialog.text(), &grown);
+    CHECK(grown.bottom - grown.top == field.bottom - field.top + 100);
+}
+
 TEST_CASE("Enter closes the failure message and gives its window the keyboard back") {
     const Owner owner;
     win32::FailureDialog dialog(
