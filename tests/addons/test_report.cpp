@@ -43,26 +43,23 @@ Failure removal(Failure::Action action, const std::string& name, Cause cause,
     return {action, {}, from + "\\" + name, reason, cause, about, false};
 }
 
-Trouble named(Cause cause, const std::string& about, std::vector<std::string> files,
+Trouble named(Cause cause, const std::string& about, const std::vector<std::string>& files,
               bool inSource = false) {
     return {.cause = cause,
             .inSource = inSource,
             .about = about,
             .count = files.size(),
-            .files = std::move(files)};
+            .files = files};
 }
 
 Trouble byCode(int code, const std::string& words, const std::string& about,
-               std::vector<std::string> files, std::size_t count = 0) {
-    return {.about = about,
-            .code = code,
-            .systemWords = words,
-            .count = count ? count : files.size(),
-            .files = std::move(files)};
+               const std::vector<std::string>& files) {
+    return {
+        .about = about, .code = code, .systemWords = words, .count = files.size(), .files = files};
 }
 
-Trouble byReasons(std::vector<std::string> reasons) {
-    return {.count = reasons.size(), .files = std::move(reasons), .withReasons = true};
+Trouble byReasons(const std::vector<std::string>& reasons) {
+    return {.count = reasons.size(), .files = reasons, .withReasons = true};
 }
 
 struct Case {

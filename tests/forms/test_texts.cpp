@@ -70,13 +70,13 @@ std::string before(const std::string& name) {
     return iso(" " + name);
 }
 
-Trouble trouble(Cause cause, const std::string& about, std::vector<std::string> files,
+Trouble trouble(Cause cause, const std::string& about, const std::vector<std::string>& files,
                 bool inSource = false) {
     return {.cause = cause,
             .inSource = inSource,
             .about = about,
             .count = files.size(),
-            .files = std::move(files)};
+            .files = files};
 }
 
 struct Worded {

@@ -4,6 +4,7 @@
 // every control's states and what acting on it does, as the Linux program tells them and as the
 // system's own account of a standard control gives them, read off the control each time.
 
+#include "accessible.h"
 #include "forms/frmintro.h"
 #include "forms/frmmain.h"
 #include "forms/texts.h"
@@ -38,17 +39,8 @@ std::string taken(BSTR text) {
 
 // The account of one window as another part of the program would read it.
 Read read(HWND window) {
-    IAccessible* object = nullptr;
-    const HRESULT found =
-        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                   reinterpret_cast<void**>(&object));
-    CAPTURE(static_cast<unsigned long>(found));
-    REQUIRE(SUCCEEDED(found));
-    REQUIRE(object != nullptr);
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
+    const testing::Accessible object = testing::accessibleOf(window);
+    const VARIANT self = testing::itself();
     Read out;
     BSTR text = nullptr;
     if (object->get_accName(self, &text) == S_OK)
@@ -67,23 +59,12 @@ Read read(HWND window) {
     text = nullptr;
     if (object->get_accDefaultAction(self, &text) == S_OK)
         out.action = taken(text);
-    object->Release();
     return out;
 }
 
 // Acts on the control as a screen reader does for the player.
 HRESULT act(HWND window) {
-    IAccessible* object = nullptr;
-    REQUIRE(SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                                 __uuidof(IAccessible),
-                                                 reinterpret_cast<void**>(&object))));
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    const HRESULT done = object->accDoDefaultAction(self);
-    object->Release();
-    return done;
+    return testing::accessibleOf(window)->accDoDefaultAction(testing::itself());
 }
 
 struct Com {

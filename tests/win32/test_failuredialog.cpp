@@ -4,6 +4,7 @@
 // own "-" or "/", read out and copied as typed, no name able to turn a line around, and gone
 // with Enter, the keyboard back with its window.
 
+#include "accessible.h"
 #include "forms/texts.h"
 #include "win32/failuredialog.h"
 #include "win32/text.h"
@@ -72,20 +73,12 @@ std::wstring textOf(HWND window) {
 // The text as a screen reader reads it: the field's value, asked through the system's
 // accessibility calls.
 std::wstring readOut(HWND field) {
-    IAccessible* object = nullptr;
-    REQUIRE(SUCCEEDED(AccessibleObjectFromWindow(field, static_cast<DWORD>(OBJID_CLIENT),
-                                                 __uuidof(IAccessible),
-                                                 reinterpret_cast<void**>(&object))));
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
     BSTR value = nullptr;
     std::wstring out;
-    if (object->get_accValue(self, &value) == S_OK && value != nullptr)
+    if (testing::accessibleOf(field)->get_accValue(testing::itself(), &value) == S_OK &&
+        value != nullptr)
         out.assign(value, SysStringLen(value));
     SysFreeString(value);
-    object->Release();
     return out;
 }
 
