@@ -195,9 +195,8 @@ Paragraph describe(const addons::Trouble& t, Operation operation) {
         return {(one ? "A folder in " + at + " stands where a file of the same name belongs: "
                      : "Folders in " + at + " stand where files of the same names belong: ") +
                     cost + ".",
-                (one ? "Move that folder elsewhere or rename it"
-                     : "Move those folders elsewhere "
-                       "or rename them") +
+                std::string(one ? "Move that folder elsewhere or rename it"
+                                : "Move those folders elsewhere or rename them") +
                     again};
     case Cause::InUse:
         return {(one ? "A file in " + at + " is in use by another program"
