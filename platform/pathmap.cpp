@@ -40,6 +40,7 @@ ParsedPath parsePath(std::string_view text) {
     // text.
     if (text.size() >= longestPath && utf8::nativeName(text).size() >= longestPath) {
         parsed.error = "the path is longer than " + std::to_string(longestPath - 1) + " bytes";
+        parsed.tooLong = true;
         return parsed;
     }
     if (text.find('\0') != std::string_view::npos) {
@@ -69,6 +70,7 @@ ParsedPath parsePath(std::string_view text) {
                 utf8::nativeName(text.substr(i, end - i)).size() > longestName) {
                 parsed.error =
                     "a name in the path is longer than " + std::to_string(longestName) + " bytes";
+                parsed.tooLong = true;
                 parsed.path = {};
                 return parsed;
             }

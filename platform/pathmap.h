@@ -57,6 +57,7 @@ struct ParsedPath {
     PathText path;
     std::optional<std::string> error; // why the text names no path: NUL byte, too long (as
                                       // the native path or name it stands for)
+    bool tooLong = false;             // a name in it, or the whole text, is longer than taken
 };
 
 ParsedPath parsePath(std::string_view text);

@@ -30,10 +30,21 @@ addons::Problem writing(const std::string& what, int errorNumber, const std::str
     case EDQUOT:
         cause = Cause::NoSpace;
         break;
+    case EISDIR:
+        cause = Cause::FolderInTheWay;
+        break;
+    case EBUSY: // a mount point, or a file the system itself holds
+    case ETXTBSY:
+        cause = Cause::InUse;
+        break;
+    case ENAMETOOLONG:
+        return addons::Problem(systemError(what, errorNumber), Cause::NameTooLong, what)
+            .withCode(errorNumber, std::generic_category().message(errorNumber));
     default:
         break;
     }
-    return {systemError(what, errorNumber), cause, directory};
+    return addons::Problem(systemError(what, errorNumber), cause, directory)
+        .withCode(errorNumber, std::generic_category().message(errorNumber));
 }
 
 addons::Error readOnly(int directory, const std::string& name, const std::string& native,

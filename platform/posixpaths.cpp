@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -133,6 +134,12 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
     const ParsedPath parsed = parsePath(text);
     if (parsed.error) {
         result.error = *parsed.error;
+        if (parsed.tooLong) {
+            // What it is about is the directory the text names, as the player wrote it: the
+            // same for every file under it.
+            result.cause = addons::Cause::NameTooLong;
+            result.about = std::string(text.substr(0, text.find_last_of("\\/")));
+        }
         return result;
     }
     const Start start = startOf(parsed.path, context);
@@ -249,6 +256,10 @@ addons::Problem notAFile(const Resolution& where) {
     using Outcome = Resolution::Outcome;
     switch (where.outcome) {
     case Outcome::Failed:
+        // A lookup the system refused: where it stopped, and the system's number for it.
+        if (where.cause == addons::Cause::Other && where.errorNumber != 0)
+            return addons::Problem(where.error, where.cause, where.native)
+                .withCode(where.errorNumber, std::generic_category().message(where.errorNumber));
         return {where.error, where.cause, where.about};
     case Outcome::Directory:
         return systemError(where.native, EISDIR);

@@ -19,6 +19,7 @@ namespace {
 using windows::forSystem;
 using windows::FullPath;
 using windows::systemError;
+using windows::systemWords;
 using windows::utf8;
 
 constexpr DWORD hiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -95,11 +96,25 @@ addons::Problem refused(const FullPath& full, DWORD code) {
     if (notThere(code))
         return notFound(full, code);
     addons::Cause cause = addons::Cause::Other;
-    if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL)
+    std::string about = directoryOf(full);
+    if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) {
         cause = addons::Cause::NoSpace;
-    else if (code == ERROR_WRITE_PROTECT)
+    } else if (code == ERROR_WRITE_PROTECT) {
         cause = addons::Cause::ReadOnlyDirectory;
-    return {systemError(text(full), code), cause, directoryOf(full)};
+    } else if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+               code == ERROR_USER_MAPPED_FILE) {
+        cause = addons::Cause::InUse;
+    } else if (code == ERROR_FILENAME_EXCED_RANGE || code == ERROR_BUFFER_OVERFLOW) {
+        cause = addons::Cause::NameTooLong;
+        about = text(full);
+    }
+    return addons::Problem(systemError(text(full), code), cause, std::move(about))
+        .withCode(static_cast<int>(code), systemWords(code));
+}
+
+// A directory, or a link to one, stands at the name of the file: the player sees a folder there.
+addons::Problem folderInTheWay(const FullPath& full, const char* what) {
+    return {text(full) + what, addons::Cause::FolderInTheWay, directoryOf(full)};
 }
 
 addons::Problem readOnly(const FullPath& full) {
@@ -354,8 +369,7 @@ bool removedNow(const std::wstring& path) {
 }
 
 // The kind of trouble a refused replacement of `full` met: the system refuses to replace a file
-// that another program holds as it refuses a directory that may not be changed, and only the
-// first lies with no directory.
+// that another program holds as it refuses a directory that may not be changed.
 addons::Problem replaceRefused(const FullPath& full, DWORD code) {
     addons::Problem problem = refused(full, code);
     if (code != ERROR_ACCESS_DENIED)
@@ -363,8 +377,9 @@ addons::Problem replaceRefused(const FullPath& full, DWORD code) {
     const Handle held(CreateFileW(forSystem(full.path).c_str(), DELETE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (held.valid() || GetLastError() != ERROR_SHARING_VIOLATION)
-        problem.cause = addons::Cause::ReadOnlyDirectory;
+    problem.cause = !held.valid() && GetLastError() == ERROR_SHARING_VIOLATION
+                        ? addons::Cause::InUse
+                        : addons::Cause::ReadOnlyDirectory;
     return problem;
 }
 
@@ -410,7 +425,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     if (sourceAttributes == INVALID_FILE_ATTRIBUTES)
         return inSource(refused(from, GetLastError()));
     if (sourceAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return inSource(text(from) + ": is a directory");
+        return inSource(folderInTheWay(from, ": is a directory"));
     Handle in(CreateFileW(forSystem(from.path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.valid())
@@ -429,9 +444,9 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         // Wine takes a link to a directory for the directory: it replaces none, and a delete or
         // a rename through the link would act on the directory it leads to.
         if (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            return text(to) + (targetAttributes & FILE_ATTRIBUTE_REPARSE_POINT
-                                   ? ": is a link to a directory, which cannot be replaced"
-                                   : ": is a directory");
+            return folderInTheWay(to, targetAttributes & FILE_ATTRIBUTE_REPARSE_POINT
+                                          ? ": is a link to a directory, which cannot be replaced"
+                                          : ": is a directory");
         if (targetAttributes & FILE_ATTRIBUTE_READONLY)
             return readOnly(to);
         kept = targetAttributes & hiddenOrSystem;
@@ -578,7 +593,7 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
         if (deleted && (attributes & (FILE_ATTRIBUTE_DIRECTORY | hiddenOrSystem)))
             return std::nullopt; // what is left counts as absent
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            return text(where) + ": is a directory";
+            return folderInTheWay(where, ": is a directory");
         if (attributes & FILE_ATTRIBUTE_READONLY)
             return readOnly(where);
         Handle file(CreateFileW(forSystem(where.path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
