@@ -76,10 +76,30 @@ std::string hex(std::uint32_t value, int digits) {
     return out;
 }
 
-// The name with every control shown, not acted on.
+// The byte that a name read from disk carries at `at` as the three-byte form of U+DC00 plus
+// the byte (a byte that is not UTF-8, or a backslash in a POSIX name); none elsewhere.
+std::optional<unsigned char> carried(std::string_view name, std::size_t at) {
+    if (name.size() - at < 3 || static_cast<unsigned char>(name[at]) != 0xED)
+        return std::nullopt;
+    const auto second = static_cast<unsigned char>(name[at + 1]);
+    const auto third = static_cast<unsigned char>(name[at + 2]);
+    if ((third & 0xC0) != 0x80)
+        return std::nullopt;
+    const unsigned value = 0xD000U | ((second & 0x3FU) << 6) | (third & 0x3FU);
+    if ((second & 0xC0) != 0x80 || !((value >= 0xDC80 && value <= 0xDCFF) || value == 0xDC5C))
+        return std::nullopt;
+    return static_cast<unsigned char>(value - 0xDC00);
+}
+
+// The name with every control shown, not acted on, and each byte it carries as that byte.
 std::string escaped(std::string_view name) {
     std::string out;
     for (std::size_t at = 0; at < name.size();) {
+        if (const std::optional<unsigned char> byte = carried(name, at)) {
+            out += "<0x" + hex(*byte, 2) + ">";
+            at += 3;
+            continue;
+        }
         const auto c = decoded(name, at);
         if (!c) {
             out += "<0x" + hex(static_cast<unsigned char>(name[at]), 2) + ">";

@@ -290,6 +290,10 @@ TEST_CASE("a name in a message is set apart, and its controls are shown, not act
         {"a C1 control and the line separator", "a\u0085b\u2028c", "a<U+0085>b<U+2028>c"},
         {"bytes that are not UTF-8", "g\xE9o\xC0\xAF\xED\xA0\x80",
          "g<0xE9>o<0xC0><0xAF><0xED><0xA0><0x80>"},
+        {"bytes a name read from disk carries, as the bytes they stand for",
+         "g\xED\xB3\xA9o\xED\xB2\x80\xED\xB3\xBF a\xED\xB1\x9C"
+         "b",
+         "g<0xE9>o<0x80><0xFF> a<0x5C>b"},
         {"letters of any script stay",
          "C:\\Jeux\\\u05E9\u05DC\u05D5\u05DD \u00C9t\u00E9 \U0001F680",
          "C:\\Jeux\\\u05E9\u05DC\u05D5\u05DD \u00C9t\u00E9 \U0001F680"},
