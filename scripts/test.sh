@@ -56,25 +56,39 @@ check() {
     if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 }
 
+# configure TREE ARGS...: every tree is built with Ninja, as the presets build build/ and
+# build-windows/. A tree made earlier with another generator is made afresh: it holds nothing
+# but what a build wrote.
+configure() {
+    local tree=$1
+    shift
+    if [ -f "$tree/CMakeCache.txt" ] &&
+        ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$tree/CMakeCache.txt"; then
+        echo "test.sh: $tree/ was made with another generator: making it afresh with Ninja"
+        rm -rf "$tree"
+    fi
+    cmake -S . -B "$tree" -G Ninja "$@" >/dev/null
+}
+
 # The Linux tree knows where the Windows program will be, for its end-to-end tests (label
 # wine), which run once that program is built. (scripts/run.sh builds trees of its own.)
 stage "building the Linux tree with its tests (build/)"
-cmake -S . -B build -DQUELVARA_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DQUELVARA_WINDOWS_PROGRAM="$PWD/build-windows/quelvara-addons.exe" >/dev/null
+configure build -DQUELVARA_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+    -DQUELVARA_WINDOWS_PROGRAM="$PWD/build-windows/quelvara-addons.exe"
 cmake --build build -j"$jobs"
 check "lint: clang-format, shellcheck, then clang-tidy over every source (about two minutes, quiet until done)" \
     bash scripts/lint.sh build
 tests "unit, window and end-to-end tests of the Linux program" --test-dir build -LE wine
 
 stage "building the tree under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
-cmake -S . -B build-asan -DQUELVARA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+configure build-asan -DQUELVARA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-asan -j"$jobs"
 tests "unit and window tests under the sanitizers" --test-dir build-asan -LE end-to-end
 
 if [ -f tests/fuzz/CMakeLists.txt ]; then
     stage "building the path fuzzer with clang (build-fuzz/)"
-    CXX=clang++ cmake -S . -B build-fuzz -DQUELVARA_FUZZ=ON -DQUELVARA_TESTS=OFF >/dev/null
+    CXX=clang++ configure build-fuzz -DQUELVARA_FUZZ=ON -DQUELVARA_TESTS=OFF
     cmake --build build-fuzz -j"$jobs" --target fuzz_paths
     check "path fuzzer: 60000 runs from a fixed seed (about two minutes, quiet until done)" \
         bash tests/fuzz/run.sh build-fuzz
@@ -83,7 +97,7 @@ fi
 # The Windows build's tests run under Wine in a prefix made for this run alone, whose server is
 # stopped however the run ends.
 stage "building the Windows tree with its tests (build-windows/)"
-cmake -S . -B build-windows --toolchain cmake/mingw-w64.cmake >/dev/null
+configure build-windows --toolchain cmake/mingw-w64.cmake
 cmake --build build-windows -j"$jobs"
 # shellcheck source=wine.sh
 source scripts/wine.sh
