@@ -1,0 +1,57 @@
+#pragma once
+// The life of a copy's temporary file beside its target on Windows: made under this program's
+// own pattern, marked live, removed when its last handle closes until it takes its target's
+// name; and the sweep of those a killed run left behind.
+
+#include "platform/windowshandle.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+#include <windows.h>
+
+namespace quelvara::platform::windows {
+
+// The mark of a temporary file that a copy is still writing, the same for this program on every
+// system: a lock on its first byte, held for its whole life. Taken without waiting.
+bool markLive(HANDLE file);
+
+// Whether the file goes when its last handle closes: a temporary file is so from its making
+// until it takes its target's name, so that a killed run leaves nothing.
+bool removeOnClose(HANDLE file, bool remove);
+
+// Gives the open file `file` the full path `path`, replacing what is there (a link itself, not
+// what it points to).
+bool renameTo(HANDLE file, const std::wstring& path);
+
+// Not thread-safe; one lives with each file-service object.
+class TemporaryFiles {
+public:
+    struct Temporary {
+        Handle file; // not valid when none could be made: GetLastError() says why
+        std::wstring path;
+    };
+
+    // A new temporary file in `directory` (a path ending in a backslash), locked as live and
+    // removed on close until told otherwise.
+    Temporary create(const std::wstring& directory);
+
+    // Removes the temporary files that copies killed part-way left in `directory` (a path
+    // ending in a backslash, `folded` its folded form), once a run: only those whose lock this
+    // process can take itself, so never one that another run, of this program on either system,
+    // is still writing.
+    void sweep(const std::wstring& directory, const std::string& folded);
+
+    // The temporary file a refused copy could not remove from the directory `folded`, while it
+    // still cannot be removed: that directory takes new entries and lets none go, and no copy
+    // there makes another. Null once it is gone, or when there is none.
+    const std::wstring* kept(const std::string& folded);
+    void keep(const std::string& folded, std::wstring path);
+
+private:
+    std::set<std::string> swept_;
+    std::map<std::string, std::wstring> kept_;
+};
+
+} // namespace quelvara::platform::windows
