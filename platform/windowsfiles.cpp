@@ -31,6 +31,18 @@ std::wstring directoryWithSeparator(const FullPath& full) {
     return full.path.substr(0, slash < full.top ? full.top : slash + 1);
 }
 
+// The name `name` at `path` as the directory spells it: the system finds a name regardless of
+// case, and says how the entry it found is spelt.
+std::wstring spellingOf(const std::wstring& path, const std::wstring& name) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileExW(forSystem(path).c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return name;
+    FindClose(search);
+    return found.cFileName;
+}
+
 } // namespace
 
 struct SystemFileServices::State {
@@ -218,14 +230,14 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
                 return refused(where, GetLastError());
             directoryPath = *final;
         }
-        if (sameEntry(file.get(), directoryPath, name)) {
+        if (sameEntry(file.get(), directoryPath, spellingOf(where.path, name))) {
             if (!removeOnClose(file.get(), true))
                 return refused(where, GetLastError());
             if (!file.close())
                 return refused(where, GetLastError());
         } else {
-            // A link whose target the system would delete: an empty file of this program's takes
-            // the link's place, and that goes.
+            // A link whose target the system would delete, or a name the directory spells
+            // otherwise: an empty file of this program's takes the entry's place, and that goes.
             file.close();
             TemporaryFiles::Temporary standIn = state.temporaries.create(directory);
             if (!standIn.file.valid() || !renameTo(standIn.file.get(), where.path))

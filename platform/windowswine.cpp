@@ -1,6 +1,5 @@
 #include "platform/windowswine.h"
 
-#include "platform/namerule.h"
 #include "platform/windowshandle.h"
 #include "platform/windowsidentity.h"
 #include "platform/windowspaths.h"
@@ -18,15 +17,13 @@ bool renamedAnyway(const std::wstring& temporary) {
     return gone;
 }
 
-bool sameEntry(HANDLE file, const std::wstring& directory, std::wstring_view name) {
+bool sameEntry(HANDLE file, const std::wstring& directory, std::wstring_view spelling) {
     const std::optional<std::wstring> path = finalPath(file);
     if (!path)
         return false;
     const std::size_t slash = path->rfind(L'\\');
-    if (slash == std::wstring::npos)
-        return false;
-    return sameName(utf8(std::wstring_view(*path).substr(0, slash)), utf8(directory)) &&
-           sameName(utf8(std::wstring_view(*path).substr(slash + 1)), utf8(name));
+    return slash != std::wstring::npos && std::wstring_view(*path).substr(0, slash) == directory &&
+           std::wstring_view(*path).substr(slash + 1) == spelling;
 }
 
 bool specialFile(const std::wstring& path, DWORD code) {

@@ -18,12 +18,15 @@ namespace quelvara::platform::windows {
 bool renamedAnyway(const std::wstring& temporary);
 
 // The final-path comparison that tells a link from its entry. Wine opens the target of a Unix
-// link whatever the flags, and gives no attribute that tells a link to a file from the file;
-// only the path the open file ends at shows it. Windows opens a link itself when asked to, so
-// there the path is the entry's own. True when the open `file`, opened by its name `name` in the
-// directory whose final path is `directory`, is the entry of that name itself and not what a
-// link there points to.
-bool sameEntry(HANDLE file, const std::wstring& directory, std::wstring_view name);
+// link whatever the flags, and gives the target's volume and index for the link's entry too,
+// both in the open file and in the directory's listing; no attribute tells a link to a file.
+// Only the path the open file ends at shows it, spelt as on disk. Windows opens a link itself
+// when asked to, so there the path is the entry's own. True when the open `file`, opened by
+// its name `spelling` (as the directory spells it) in the directory whose final path is
+// `directory`, is the entry of that name itself and not what a link there points to. Compared
+// exactly: a directory beside the game directory may differ from it only in letter case, and a
+// link may lead to another spelling of its own name.
+bool sameEntry(HANDLE file, const std::wstring& directory, std::wstring_view spelling);
 
 // The FIFO probe. For a FIFO or a device node, Wine's attribute query answers
 // ERROR_INVALID_PARAMETER; Windows has no such entries in a directory. True when `path`, whose

@@ -459,10 +459,23 @@ TEST_CASE("uninstall over links and special files") {
         std::string remaining; // the game directory after the delete
         addons::Cause cause;   // of the delete's failure; Other when it must work
         std::string undo;      // after the case, before the tree goes
+        std::string kept = "outside.txt"; // a file, relative to the tree, that keeps "keep"
     };
     const Case cases[] = {
         {"link to a file outside", "ln -s {tree}/outside.txt {game}/gun1.wa2", true, "",
          addons::Cause::Other, ""},
+        // A directory beside the game directory whose name differs from it only in letter case,
+        // on a file system that tells them apart.
+        {"link into a case twin of the game directory",
+         "mkdir {tree}/GAME; printf keep > {tree}/GAME/gun1.wa2; ln -s ../GAME/gun1.wa2 "
+         "{game}/gun1.wa2",
+         true, "", addons::Cause::Other, "", "GAME\\gun1.wa2"},
+        {"link to another file of the game directory",
+         "printf keep > {game}/other.wa2; ln -s other.wa2 {game}/gun1.wa2", true, "other.wa2",
+         addons::Cause::Other, "", "game\\other.wa2"},
+        {"link to another spelling of its own name",
+         "printf keep > {game}/GUN1.WA2; ln -s GUN1.WA2 {game}/gun1.wa2", true, "",
+         addons::Cause::Other, "", ""},
         {"link to the pack file", "ln -s {pack}/Disp.bm2 {game}/gun1.wa2", true, "",
          addons::Cause::Other, ""},
         {"relative link", "ln -s ../outside.txt {game}/gun1.wa2", true, "", addons::Cause::Other,
@@ -505,7 +518,7 @@ TEST_CASE("uninstall over links and special files") {
                     }
                 } undo{unixText(c.undo)};
                 if (tree.attributes("made") == INVALID_FILE_ATTRIBUTES) {
-                    MESSAGE("cannot make this case here (no right to?): " << c.name);
+                    MESSAGE("cannot make this case here (no right to?): " << std::string(c.name));
                     return;
                 }
                 SystemFileServices files = tree.services();
@@ -521,6 +534,8 @@ TEST_CASE("uninstall over links and special files") {
                     CHECK(validUtf8(error->reason));
                 }
                 CHECK(listed(tree.names("game")) == c.remaining);
+                if (!c.kept.empty())
+                    CHECK(tree.read(c.kept) == "keep");
                 CHECK(tree.read("outside.txt") == "keep");
                 CHECK(tree.read("pack\\queladdon\\Disp.bm2") == "new");
             }
