@@ -133,12 +133,15 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     // The pack file may be the target itself under another name (a link, the game directory
     // being the pack folder): the system refuses to replace a file that is open.
     in.close();
-    if (kept) {
-        FILE_BASIC_INFO basic{};
-        basic.FileAttributes = kept;
-        if (!SetFileInformationByHandle(out.get(), FileBasicInfo, &basic, sizeof basic))
-            return failed(to, GetLastError());
-    }
+    // The temporary file's mark comes off, as the game file it becomes: accessed now.
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = kept;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    basic.LastAccessTime.LowPart = now.dwLowDateTime;
+    basic.LastAccessTime.HighPart = static_cast<LONG>(now.dwHighDateTime);
+    if (!SetFileInformationByHandle(out.get(), FileBasicInfo, &basic, sizeof basic))
+        return failed(to, GetLastError());
     if (!removeOnClose(out.get(), false))
         return failed(to, GetLastError());
     if (!renameTo(out.get(), onDisk) && !renamedAnyway(temporary.path)) {
@@ -186,6 +189,7 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
         return where.error;
     const std::wstring directory = directoryWithSeparator(where);
     const std::wstring name = where.path.substr(directory.size());
+    state.temporaries.sweep(directory, foldName(utf8(directory)));
     // Each case variant of the name is that name to the game: all of them go. Bounded, since
     // a directory holds only so many spellings and a system that keeps one must not loop.
     std::optional<Identity> deleted;

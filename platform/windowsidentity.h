@@ -22,4 +22,9 @@ std::optional<std::wstring> finalPathOf(const std::wstring& path);
 using Identity = LONGLONG;
 std::optional<Identity> identity(HANDLE file);
 
+// Whether the open file (opened with the right to read its protection) belongs to the user this
+// program runs as: its owner is that user, or the owner the system gives that user's new files.
+// Under Wine a file of another Unix user has another owner.
+bool ownedByThisUser(HANDLE file);
+
 } // namespace quelvara::platform::windows

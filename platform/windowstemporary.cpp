@@ -1,5 +1,6 @@
 #include "platform/windowstemporary.h"
 
+#include "platform/temporarynames.h"
 #include "platform/windowsfailures.h"
 #include "platform/windowsidentity.h"
 #include "platform/windowspaths.h"
@@ -14,30 +15,6 @@ namespace quelvara::platform::windows {
 
 namespace {
 
-// A name of its own for the new file beside the target, so that a leftover of an earlier run
-// is never in the way.
-std::wstring makeTemporaryName(std::size_t attempt) {
-    static unsigned counter = 0;
-    const unsigned long long seed =
-        GetTickCount64() * 2654435761u + GetCurrentProcessId() * 40503u + ++counter + attempt;
-    std::wstring name = L".quelvara-";
-    for (int i = 0; i < 6; ++i)
-        name += L"abcdefghijklmnopqrstuvwxyz0123456789"[(seed >> (5 * i)) % 36];
-    return name;
-}
-
-// True for a name this program gives its temporary files: ".quelvara-" and six small letters
-// or digits.
-bool isTemporaryName(std::wstring_view name) {
-    constexpr std::wstring_view mark = L".quelvara-";
-    if (name.size() != mark.size() + 6 || name.substr(0, mark.size()) != mark)
-        return false;
-    for (const wchar_t c : name.substr(mark.size()))
-        if (!((c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9')))
-            return false;
-    return true;
-}
-
 // Removes this program's temporary file `path`, no longer open, and tells whether it is gone.
 bool removedNow(const std::wstring& path) {
     {
@@ -51,7 +28,26 @@ bool removedNow(const std::wstring& path) {
            notThere(GetLastError());
 }
 
+// The mark's access time, as the system counts time: 100-nanosecond steps since 1601.
+constexpr LONGLONG temporaryMarkTime() {
+    constexpr LONGLONG from1601To1970 = 11644473600;
+    return (temporaryMark + from1601To1970) * 10000000;
+}
+
 } // namespace
+
+bool markTemporary(HANDLE file) {
+    FILETIME mark;
+    mark.dwLowDateTime = static_cast<DWORD>(temporaryMarkTime());
+    mark.dwHighDateTime = static_cast<DWORD>(temporaryMarkTime() >> 32);
+    return SetFileTime(file, nullptr, &mark, nullptr) != 0;
+}
+
+bool markedTemporary(HANDLE file) {
+    FILE_BASIC_INFO basic{};
+    return GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) &&
+           basic.LastAccessTime.QuadPart == temporaryMarkTime();
+}
 
 bool markLive(HANDLE file) {
     OVERLAPPED first{};
@@ -79,10 +75,19 @@ bool renameTo(HANDLE file, const std::wstring& path) {
                                       static_cast<DWORD>(buffer.size())) != 0;
 }
 
+TemporaryFiles::TemporaryFiles() {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    std::seed_seq seed{std::random_device{}(), static_cast<unsigned>(GetCurrentProcessId()),
+                       static_cast<unsigned>(now.QuadPart),
+                       static_cast<unsigned>(now.QuadPart >> 32)};
+    random_.seed(seed);
+}
+
 TemporaryFiles::Temporary TemporaryFiles::create(const std::wstring& directory) {
     Temporary made;
-    for (std::size_t attempt = 0; attempt < 100 && !made.file.valid(); ++attempt) {
-        made.path = directory + makeTemporaryName(attempt);
+    for (int attempt = 0; attempt < 100 && !made.file.valid(); ++attempt) {
+        made.path = directory + wide(newTemporaryName(random_));
         made.file = Handle(CreateFileW(
             forSystem(made.path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
             CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -91,7 +96,8 @@ TemporaryFiles::Temporary TemporaryFiles::create(const std::wstring& directory) 
     }
     if (!made.file.valid())
         return made;
-    if (!markLive(made.file.get()) || !removeOnClose(made.file.get(), true)) {
+    if (!markLive(made.file.get()) || !removeOnClose(made.file.get(), true) ||
+        !markTemporary(made.file.get())) {
         const DWORD code = GetLastError();
         made.file.close();
         DeleteFileW(forSystem(made.path).c_str());
@@ -107,13 +113,13 @@ void TemporaryFiles::sweep(const std::wstring& directory, const std::string& fol
     if (!directoryPath)
         return;
     WIN32_FIND_DATAW found;
-    const HANDLE search =
-        FindFirstFileExW(forSystem(directory + L".quelvara-*").c_str(), FindExInfoBasic, &found,
-                         FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search = FindFirstFileExW(
+        forSystem(directory + wide(temporaryPrefix) + L"*" + wide(temporaryEnding)).c_str(),
+        FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (!isTemporaryName(found.cFileName) ||
+        if (!isTemporaryName(utf8(found.cFileName)) ||
             (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
             continue;
         Handle abandoned(
@@ -121,6 +127,7 @@ void TemporaryFiles::sweep(const std::wstring& directory, const std::string& fol
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (abandoned.valid() && GetFileType(abandoned.get()) == FILE_TYPE_DISK &&
+            markedTemporary(abandoned.get()) && ownedByThisUser(abandoned.get()) &&
             sameEntry(abandoned.get(), *directoryPath, found.cFileName) &&
             markLive(abandoned.get()))
             removeOnClose(abandoned.get(), true);

@@ -6,6 +6,7 @@
 #include "platform/windowshandle.h"
 
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -21,6 +22,11 @@ bool markLive(HANDLE file);
 // until it takes its target's name, so that a killed run leaves nothing.
 bool removeOnClose(HANDLE file, bool remove);
 
+// Sets the mark of this program's temporary files on the open file (platform/temporarynames.h),
+// or tells whether it carries it. Taken off again by the copy once the file has its contents.
+bool markTemporary(HANDLE file);
+bool markedTemporary(HANDLE file);
+
 // Gives the open file `file` the full path `path`, replacing what is there (a link itself, not
 // what it points to).
 bool renameTo(HANDLE file, const std::wstring& path);
@@ -28,6 +34,8 @@ bool renameTo(HANDLE file, const std::wstring& path);
 // Not thread-safe; one lives with each file-service object.
 class TemporaryFiles {
 public:
+    TemporaryFiles();
+
     struct Temporary {
         Handle file; // not valid when none could be made: GetLastError() says why
         std::wstring path;
@@ -38,7 +46,8 @@ public:
     Temporary create(const std::wstring& directory);
 
     // Removes the temporary files that copies killed part-way left in `directory` (a path
-    // ending in a backslash, `folded` its folded form), once a run: only those whose lock this
+    // ending in a backslash, `folded` its folded form), once a run: only this program's own
+    // (platform/temporarynames.h), files of this user in the directory itself whose lock this
     // process can take itself, so never one that another run, of this program on either system,
     // is still writing.
     void sweep(const std::wstring& directory, const std::string& folded);
@@ -50,6 +59,7 @@ public:
     void keep(const std::string& folded, std::wstring path);
 
 private:
+    std::mt19937_64 random_;
     std::set<std::string> swept_;
     std::map<std::string, std::wstring> kept_;
 };

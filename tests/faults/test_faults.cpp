@@ -8,6 +8,7 @@
 #include "addons/operations.h"
 #include "platform/posixpaths.h"
 #include "platform/systemfiles.h"
+#include "platform/temporarynames.h"
 #include "platform/utf8.h"
 
 #include "area.h"
@@ -1062,16 +1063,23 @@ void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     FAULTS_CHECK(held);
     FAULTS_CHECK((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
 
-    // Right after the kill: the old file as it was, and at most the killed copy's own file.
-    const Snapshot killed = snapshot(area.root());
-    for (const auto& entry : killed) {
-        const std::string& path = entry.first;
-        if (!before.count(path))
-            FAULTS_CHECK_MESSAGE(((kind || namedTemporary()) &&
-                                  platform::temporaryName(path.substr(path.rfind('/') + 1))),
-                                 path);
+    // Right after the kill: the old file as it was, and at most the killed copy's own file,
+    // that one looked at by its name alone: on exFAT a read of it would take off the mark that
+    // tells the next run it is a file of its own.
+    DIR* game = opendir(area.at("game").c_str());
+    FAULTS_CHECK(game != nullptr);
+    while (const dirent* e = game ? readdir(game) : nullptr) {
+        const std::string path = std::string("game/") + e->d_name;
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+            !before.count(path))
+            FAULTS_CHECK_MESSAGE(
+                ((kind || namedTemporary()) && platform::isTemporaryName(e->d_name)), path);
     }
-    FAULTS_CHECK(killed.at("game/disp.bm2") == before.at("game/disp.bm2"));
+    if (game)
+        closedir(game);
+    std::ostringstream old;
+    old << std::ifstream(area.at("game/disp.bm2"), std::ios::binary).rdbuf();
+    FAULTS_CHECK(old.str() == before.at("game/disp.bm2").data);
 
     // The next run: nothing of the killed one outlives it.
     Expected expected(before);
@@ -1162,7 +1170,7 @@ void runSwappedDirectory(Known known) {
     // Whichever way round the two names end, no temporary file is left on either side.
     for (const auto& entry : snapshot(area.root())) {
         const std::string& path = entry.first;
-        FAULTS_CHECK_MESSAGE(!platform::temporaryName(path.substr(path.rfind('/') + 1)), path);
+        FAULTS_CHECK_MESSAGE(!platform::isTemporaryName(path.substr(path.rfind('/') + 1)), path);
     }
     counted.passed();
 }
