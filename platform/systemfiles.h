@@ -56,9 +56,10 @@ namespace quelvara::platform {
 // - The temporary file is named and marked as above, holds a lock on its first byte while it
 //   lives and goes when its process ends; the first copy or delete in a directory removes those
 //   that killed runs left (this user's, in the directory itself, whose lock it can take).
-// - A delete removes every case variant of the name, a link itself (never what it points to),
-//   and looks afterwards: a name the system kept is reported as a directory that may not be
-//   changed.
+// - A delete removes every case variant of the name (not hidden or system ones, nor a
+//   directory), a link itself (never what it points to), and looks afterwards: a name the
+//   system kept is reported as a directory that may not be changed. A variant that is read-only,
+//   or that another program holds, refuses the delete before any goes.
 // - A FIFO or device node counts as absent to the existence test.
 // One object is not for use from several threads at once.
 class SystemFileServices final : public addons::FileServices {

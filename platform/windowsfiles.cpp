@@ -10,8 +10,10 @@
 #include "platform/windowstemporary.h"
 #include "platform/windowswine.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 // The system itself knows drive letters and matches names regardless of letter case: the texts
 // go to it as full paths, only their separators and dot names made plain.
@@ -31,16 +33,47 @@ std::wstring directoryWithSeparator(const FullPath& full) {
     return full.path.substr(0, slash < full.top ? full.top : slash + 1);
 }
 
-// The name `name` at `path` as the directory spells it: the system finds a name regardless of
-// case, and says how the entry it found is spelt.
-std::wstring spellingOf(const std::wstring& path, const std::wstring& name) {
+// An entry of a directory whose name the system takes for a name asked: its spelling there
+// and its attributes as listed.
+struct Variant {
+    std::wstring spelling;
+    DWORD attributes;
+};
+
+// Every entry of `directory` (a path ending in a backslash) that the name rule matches with
+// `name`, the one the system finds for `name` first: its exact spelling where there is one, else
+// the first in the directory's own order, as the system looks names up. 0, or the code of the
+// system's refusal.
+DWORD variantsOf(const std::wstring& directory, const std::wstring& name,
+                 std::vector<Variant>& variants) {
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW(forSystem(path).c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search =
+        FindFirstFileExW(forSystem(directory + name + L"*").c_str(), FindExInfoBasic, &found,
+                         FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
-        return name;
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : GetLastError();
+    const std::string key = utf8(name);
+    do {
+        if (sameName(utf8(found.cFileName), key))
+            variants.push_back({found.cFileName, found.dwFileAttributes});
+    } while (FindNextFileW(search, &found));
     FindClose(search);
-    return found.cFileName;
+    const auto exact = std::find_if(variants.begin(), variants.end(),
+                                    [&](const Variant& v) { return v.spelling == name; });
+    if (exact != variants.end())
+        std::rotate(variants.begin(), exact, exact + 1);
+    return 0;
+}
+
+// Whether the file `deleted` is still at `path` after its delete was reported done.
+bool deleteKept(const std::wstring& path, Identity deleted) {
+    Handle file(CreateFileW(forSystem(path).c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid() || identity(file.get()) != deleted)
+        return false;
+    file.close();
+    return deleteRefused(path);
 }
 
 } // namespace
@@ -190,68 +223,90 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     const std::wstring directory = directoryWithSeparator(where);
     const std::wstring name = where.path.substr(directory.size());
     state.temporaries.sweep(directory, foldName(utf8(directory)));
-    // Each case variant of the name is that name to the game: all of them go. Bounded, since
-    // a directory holds only so many spellings and a system that keeps one must not loop.
-    std::optional<Identity> deleted;
-    for (int variant = 0; variant < 64; ++variant) {
-        const DWORD attributes = GetFileAttributesW(forSystem(where.path).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
-            const DWORD code = GetLastError();
-            if (deleted && notThere(code))
-                return std::nullopt;
-            return refused(where, code);
-        }
-        if (deleted && (attributes & (FILE_ATTRIBUTE_DIRECTORY | hiddenOrSystem)))
-            return std::nullopt; // what is left counts as absent
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            return text(where) + ": is a directory";
-        if (attributes & FILE_ATTRIBUTE_READONLY)
-            return readOnly(where);
-        Handle file(CreateFileW(forSystem(where.path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        if (!file.valid()) {
-            const DWORD code = GetLastError();
-            if (deleted && notThere(code))
-                return std::nullopt;
-            return refused(where, code);
-        }
-        const std::optional<Identity> found = identity(file.get());
-        if (!found)
+    if (name.empty())
+        return text(where) + ": is a directory";
+    if (name.find_first_of(L"*?<>\"") != std::wstring::npos)
+        return refused(where, ERROR_INVALID_NAME);
+    // Each case variant of the name is that name to the game: all of them go, or, where one may
+    // not, none. The one the system itself finds first goes whatever it is; others that are
+    // directories, hidden or system files count as absent and stay.
+    std::vector<Variant> found;
+    if (const DWORD code = variantsOf(directory, name, found))
+        return refused(where, code);
+    if (found.empty())
+        return refused(where, ERROR_FILE_NOT_FOUND);
+    if (found.front().attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return text(where) + ": is a directory";
+    std::vector<Variant> variants{found.front()};
+    for (std::size_t i = 1; i < found.size(); ++i)
+        if (!(found[i].attributes & (FILE_ATTRIBUTE_DIRECTORY | hiddenOrSystem)))
+            variants.push_back(found[i]);
+    // The first named as the player's path names it, the others by their own spelling.
+    const auto named = [&](std::size_t i) {
+        FullPath at = where;
+        if (i > 0)
+            at.path = directory + variants[i].spelling;
+        return at;
+    };
+    for (std::size_t i = 0; i < variants.size(); ++i)
+        if (variants[i].attributes & FILE_ATTRIBUTE_READONLY)
+            return readOnly(named(i));
+    // Every one opened for its delete before any goes, so that one another program holds stops
+    // them all; then each again for its own delete, as a link's delete may not find its target
+    // open. What is no ordinary file is no file of that name.
+    const auto open = [&](std::size_t i) {
+        return Handle(CreateFileW(forSystem(directory + variants[i].spelling).c_str(),
+                                  DELETE | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    };
+    std::vector<bool> ordinary(variants.size());
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const Handle file = open(i);
+        if (!file.valid())
+            return refused(named(i), GetLastError());
+        ordinary[i] = GetFileType(file.get()) == FILE_TYPE_DISK;
+        if (!ordinary[i] && i == 0)
+            return refused(where, ERROR_FILE_NOT_FOUND);
+    }
+    std::wstring& directoryPath = state.finalPaths[directory];
+    if (directoryPath.empty()) {
+        const std::optional<std::wstring> final = finalPathOf(directory);
+        if (!final)
             return refused(where, GetLastError());
-        if (found == deleted) {
-            file.close();
-            if (!deleteRefused(where.path))
-                return std::nullopt;
-            return addons::Problem(systemError(text(where), ERROR_ACCESS_DENIED),
-                                   addons::Cause::ReadOnlyDirectory, directoryOf(where));
-        }
-        deleted = found;
-        std::wstring& directoryPath = state.finalPaths[directory];
-        if (directoryPath.empty()) {
-            const std::optional<std::wstring> final = finalPathOf(directory);
-            if (!final)
-                return refused(where, GetLastError());
-            directoryPath = *final;
-        }
-        if (sameEntry(file.get(), directoryPath, spellingOf(where.path, name))) {
-            if (!removeOnClose(file.get(), true))
-                return refused(where, GetLastError());
-            if (!file.close())
-                return refused(where, GetLastError());
+        directoryPath = *final;
+    }
+    std::vector<std::optional<Identity>> deleted(variants.size());
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        if (!ordinary[i])
+            continue;
+        Handle file = open(i);
+        if (!file.valid())
+            return refused(named(i), GetLastError());
+        deleted[i] = identity(file.get());
+        if (!deleted[i])
+            return refused(named(i), GetLastError());
+        if (sameEntry(file.get(), directoryPath, variants[i].spelling)) {
+            if (!removeOnClose(file.get(), true) || !file.close())
+                return refused(named(i), GetLastError());
         } else {
-            // A link whose target the system would delete, or a name the directory spells
-            // otherwise: an empty file of this program's takes the entry's place, and that goes.
+            // A link whose target the system would delete: an empty file of this program's takes
+            // the link's place, and that goes.
             file.close();
             TemporaryFiles::Temporary standIn = state.temporaries.create(directory);
-            if (!standIn.file.valid() || !renameTo(standIn.file.get(), where.path))
-                return replaceRefused(where, GetLastError());
-            deleted = identity(standIn.file.get());
-            if (!deleted || !removeOnClose(standIn.file.get(), true) || !standIn.file.close())
-                return refused(where, GetLastError());
+            if (!standIn.file.valid() ||
+                !renameTo(standIn.file.get(), directory + variants[i].spelling))
+                return replaceRefused(named(i), GetLastError());
+            deleted[i] = identity(standIn.file.get());
+            if (!deleted[i] || !removeOnClose(standIn.file.get(), true) || !standIn.file.close())
+                return refused(named(i), GetLastError());
         }
     }
-    return refused(where, ERROR_ACCESS_DENIED);
+    for (std::size_t i = 0; i < variants.size(); ++i)
+        if (deleted[i] && deleteKept(directory + variants[i].spelling, *deleted[i]))
+            return addons::Problem(systemError(text(named(i)), ERROR_ACCESS_DENIED),
+                                   addons::Cause::ReadOnlyDirectory, directoryOf(where));
+    return std::nullopt;
 }
 
 } // namespace quelvara::platform

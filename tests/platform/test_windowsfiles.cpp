@@ -476,6 +476,7 @@ TEST_CASE("uninstall over links and special files") {
         addons::Cause cause;   // of the delete's failure; Other when it must work
         std::string undo;      // after the case, before the tree goes
         std::string kept = "outside.txt"; // a file, relative to the tree, that keeps "keep"
+        std::string held = "";            // a file another program holds, sharing nothing
     };
     const Case cases[] = {
         {"link to a file outside", "ln -s {tree}/outside.txt {game}/gun1.wa2", true, "",
@@ -500,6 +501,16 @@ TEST_CASE("uninstall over links and special files") {
          addons::Cause::Other, ""},
         {"two case variants", "echo a > {game}/GUN1.WA2; echo b > {game}/gun1.wa2", true, "",
          addons::Cause::Other, ""},
+        // One name is never left half removed: each variant is looked at before any goes.
+        {"a read-only case variant beside it",
+         "echo a > {game}/gun1.wa2; echo b > {game}/GUN1.WA2; chmod a-w {game}/GUN1.WA2", true,
+         "GUN1.WA2 | gun1.wa2", addons::Cause::ReadOnlyFile, ""},
+        {"read-only itself, a case variant beside it",
+         "echo a > {game}/GUN1.WA2; echo b > {game}/gun1.wa2; chmod a-w {game}/gun1.wa2", true,
+         "GUN1.WA2 | gun1.wa2", addons::Cause::ReadOnlyFile, ""},
+        {"a case variant beside it held by another program",
+         "echo a > {game}/gun1.wa2; echo b > {game}/GUN1.WA2", true, "GUN1.WA2 | gun1.wa2",
+         addons::Cause::Other, "", "outside.txt", "game\\GUN1.WA2"},
         {"immutable file", "echo a > {game}/gun1.wa2; chattr +i {game}/gun1.wa2", true, "gun1.wa2",
          addons::Cause::ReadOnlyDirectory, "chattr -i {game}/gun1.wa2"},
         {"append-only directory", "echo a > {game}/gun1.wa2; chattr +a {game}", true, "gun1.wa2",
@@ -537,11 +548,16 @@ TEST_CASE("uninstall over links and special files") {
                     MESSAGE("cannot make this case here (no right to?): " << std::string(c.name));
                     return;
                 }
+                if (!c.held.empty())
+                    tree.hold(c.held);
                 SystemFileServices files = tree.services();
                 const std::string gun = tree.root() + "\\game\\gun1.wa2";
                 CHECK(files.fileExists(gun).exists == c.exists);
                 const addons::Error error = files.deleteFile(gun);
-                if (c.cause == addons::Cause::Other) {
+                if (!c.held.empty()) {
+                    REQUIRE(error);
+                    CHECK(error->reason.find(tree.at(c.held)) == 0);
+                } else if (c.cause == addons::Cause::Other) {
                     CHECK(said(error) == "");
                 } else {
                     REQUIRE(error);
