@@ -20,11 +20,12 @@ source scripts/display.sh
 
 cmake -S . -B "$build" -DQUELVARA_BENCH=ON -DQUELVARA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target quelvara-addons quelvara-makepack \
-    quelvara-bench-files quelvara-bench-minimal quelvara-bench-minimal-text quelvara-bench-startup
+    quelvara-bench-files quelvara-bench-minimal quelvara-bench-minimal-text \
+    quelvara-bench-minimal-controls quelvara-bench-startup
 cmake -S . -B "$build_windows" --toolchain cmake/mingw-w64.cmake -DQUELVARA_BENCH=ON \
     -DQUELVARA_TESTS=OFF -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$build_windows" -j"$(nproc)" --target quelvara-addons quelvara-bench-minimal \
-    quelvara-bench-install
+    quelvara-bench-minimal-controls quelvara-bench-install
 
 # The scratch directory lies in the temporary directory: the large files and their copies on
 # the one file system, as a player's pack and game directory usually are.
@@ -56,12 +57,17 @@ virtual_display_start "$scratch"
 export XDG_RUNTIME_DIR=$scratch/runtime
 (
     cd "$scratch/pack"
-    # Any window with text loads fonts, so the goal is judged against a window with one line of
-    # it; the window without text stays beside it, for what the fonts cost.
+    # The goal is judged against the true floor: a window with one control of each kind the
+    # installer shows, which loads the code of those controls and the fonts as the installer
+    # must. The window with one line of text and the one without text stay beside it, for what
+    # the controls and the fonts cost.
     "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/rows-startup" \
-        --goal 1.1 --baseline-name "minimal window with one line of text" \
-        --baseline "$build/bench/quelvara-bench-minimal-text" -- "$scratch/pack/quelvara-addons"
+        --goal 1.05 --baseline-name "minimal window with one control of each kind" \
+        --baseline "$build/bench/quelvara-bench-minimal-controls" -- "$scratch/pack/quelvara-addons"
     "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/context-startup" \
+        --context --baseline-name "minimal window with one line of text" \
+        --baseline "$build/bench/quelvara-bench-minimal-text" -- "$scratch/pack/quelvara-addons"
+    "$build/bench/quelvara-bench-startup" --runs "$runs" --rows "$scratch/context-startup-plain" \
         --context --baseline-name "minimal window without text, so without fonts" \
         --baseline "$build/bench/quelvara-bench-minimal" -- "$scratch/pack/quelvara-addons"
 )
@@ -89,7 +95,8 @@ bash bench/wine.sh "$build_windows" "$build/bench/quelvara-bench-startup" \
     echo
     echo "| what | measured | compared with | ratio |"
     echo "|---|---|---|---|"
-    cat "$scratch/context" "$scratch/context-startup" "$scratch/context-wine"
+    cat "$scratch/context" "$scratch/context-startup" "$scratch/context-startup-plain" \
+        "$scratch/context-wine"
 } >"$scratch/table"
 
 # Replaces what lies between the marker comments of $2 in file $1 with the text of file $3.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program's benchmarks under Wine, run by bench/run.sh: start-up and peak memory
-# against the least window of its kind, the install of all 52 files against Wine's own
+# against the least window with the program's kinds of control (and, for comparison, the least
+# window of its kind, a pop-up with one picture), the install of all 52 files against Wine's own
 # `cmd /c copy` of the same files into the same directory, and the size of the program file.
 # Each in a prefix of its own whose server runs throughout, as on a player's desktop once one
 # Windows program has started; the two sides of each figure take turns.
@@ -48,17 +49,27 @@ fixed() { # NUMBER DIGITS
 
 echo "== Start-up under Wine"
 mkdir -p "$scratch/startup"
-cp "$tree/quelvara-addons.exe" "$tree/bench/quelvara-bench-minimal.exe" "$scratch/startup/"
+cp "$tree/quelvara-addons.exe" "$tree/bench/quelvara-bench-minimal.exe" \
+    "$tree/bench/quelvara-bench-minimal-controls.exe" "$scratch/startup/"
 "$makepack" "$scratch/startup" >/dev/null
+setting="Wine 8 with its server running, Xvfb, no window manager"
 (
     cd "$scratch/startup"
-    "$startup" --runs "$runs" --rows "$scratch/startup-rows" \
-        --setting "Wine 8 with its server running, Xvfb, no window manager" \
-        --baseline-name "minimal Win32 window" \
+    # The goal is judged against the floor a window with these controls has; the pop-up with
+    # one picture stays beside it, for what the controls and their text cost.
+    "$startup" --runs "$runs" --rows "$scratch/startup-rows" --goal 1.1 --setting "$setting" \
+        --baseline-name "minimal Win32 window with one control of each kind" \
+        --baseline "$wine_loader" ./quelvara-bench-minimal-controls.exe -- \
+        "$wine_loader" ./quelvara-addons.exe
+    "$startup" --runs "$runs" --rows "$scratch/startup-context" --context --setting "$setting" \
+        --baseline-name "minimal Win32 window, one picture" \
         --baseline "$wine_loader" ./quelvara-bench-minimal.exe -- "$wine_loader" ./quelvara-addons.exe
 )
-sed 's/^| start-up: /| Windows program, start-up: /; s/^| peak resident memory of that/| Windows program, peak resident memory of that/' \
-    "$scratch/startup-rows" >>"$rows"
+windows_rows() { # the start-up rows, named for the Windows program
+    sed 's/^| start-up: /| Windows program, start-up: /; s/^| peak resident memory of that/| Windows program, peak resident memory of that/' "$1"
+}
+windows_rows "$scratch/startup-rows" >>"$rows"
+windows_rows "$scratch/startup-context" >>"$context"
 
 echo "== Install of the 52 files under Wine, against cmd /c copy"
 game=$scratch/game

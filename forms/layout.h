@@ -12,9 +12,9 @@
 
 namespace quelvara::forms {
 
-// Layouts are stored in twips, 15 to a pixel at the standard screen density; a toolkit's own
-// scaling takes care of other densities. Each value rounds to the nearest pixel on its own,
-// halves upwards, so a place inside a container is the container's pixels plus its own.
+// Layouts are stored in twips, 15 to a pixel at the standard screen density; forms/screen.h
+// gives them at other densities. Each value rounds to the nearest pixel on its own, halves
+// upwards, so a place inside a container is the container's pixels plus its own.
 inline constexpr int twipsPerPixel = 15;
 
 constexpr int px(int twips) {
@@ -76,6 +76,10 @@ enum class Border { None, Sunken3D };
 
 constexpr int borderPixels(Border border) {
     return border == Border::Sunken3D ? 2 : 0;
+}
+
+constexpr int borderTwips(Border border) {
+    return borderPixels(border) * twipsPerPixel;
 }
 
 struct Control {
@@ -151,19 +155,6 @@ constexpr PixelRect onWindow(const Form& form, const Control& c) {
 
 constexpr PixelRect windowPixels(const Window& w) {
     return pixels({w.left, w.top, w.width, w.height});
-}
-
-// Where a window meant for `wanted` goes on a screen whose work area is `work`: wholly on it
-// where it fits; where it does not, its top right corner, where both windows have their close
-// image, stays on it.
-constexpr PixelRect onScreen(PixelRect wanted, const PixelRect& work) {
-    const int right = work.left + work.width - wanted.width;
-    const int bottom = work.top + work.height - wanted.height;
-    wanted.left = wanted.left < work.left ? work.left : wanted.left;
-    wanted.left = wanted.left > right ? right : wanted.left;
-    wanted.top = wanted.top > bottom ? bottom : wanted.top;
-    wanted.top = wanted.top < work.top ? work.top : wanted.top;
-    return wanted;
 }
 
 // What every form must satisfy; each form's source checks it at compile time.

@@ -6,8 +6,9 @@
 #include <QWidget>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <string>
+
+#include <sys/stat.h>
 
 #if defined(QUELVARA_HAVE_XCB)
 #include <xcb/xcb.h>
@@ -89,8 +90,10 @@ void leaveSessionBusUnstarted() {
     // The bus library's own next place to look, before it starts a bus of its own: the user
     // bus's socket.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-        std::error_code ignored;
-        if (std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored))
+        // Asked of the system itself: the standard library's file-system calls would bring their
+        // pages into every start.
+        struct stat found {};
+        if (stat((std::string(runtime) + "/bus").c_str(), &found) == 0 && S_ISSOCK(found.st_mode))
             return;
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);

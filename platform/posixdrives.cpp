@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,14 +123,40 @@ void addWineDrives(std::vector<Drive>& drives, const std::string& prefix) {
     }
 }
 
+// The table is read and split by hand: a stream of the standard library would set up its locale
+// machinery at start-up for this one file, a third of a MiB of the program's memory.
+std::string readAll(const char* path) {
+    std::string text;
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return text;
+    std::array<char, 4096> block{};
+    for (;;) {
+        const ssize_t got = read(file, block.data(), block.size());
+        if (got > 0)
+            text.append(block.data(), static_cast<std::size_t>(got));
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    close(file);
+    return text;
+}
+
+// The next field of `line`, blanks and tabs around it skipped and taken off.
+std::string_view nextField(std::string_view& line) {
+    const std::size_t start = std::min(line.find_first_not_of(" \t"), line.size());
+    line.remove_prefix(start);
+    const std::size_t end = std::min(line.find_first_of(" \t"), line.size());
+    const std::string_view field = line.substr(0, end);
+    line.remove_prefix(end);
+    return field;
+}
+
 } // namespace
 
 DriveSources currentDriveSources() {
     DriveSources sources;
-    std::ifstream mounts("/proc/self/mounts");
-    std::ostringstream table;
-    table << mounts.rdbuf();
-    sources.mountTable = table.str();
+    sources.mountTable = readAll("/proc/self/mounts");
     sources.home = homeDirectory();
     sources.winePrefix = winePrefix();
     return sources;
@@ -139,13 +165,17 @@ DriveSources currentDriveSources() {
 std::vector<Drive> listDrives(const DriveSources& sources) {
     // The top of the file system is always there, whatever the table calls it.
     std::vector<Drive> drives{{"/", "/"}};
-    std::istringstream table(sources.mountTable);
-    for (std::string line; std::getline(table, line);) {
-        std::istringstream fields(line);
-        std::string device, point, type;
-        if (!(fields >> device >> point >> type))
+    std::string_view table(sources.mountTable);
+    while (!table.empty()) {
+        const std::size_t end = std::min(table.find('\n'), table.size());
+        std::string_view line = table.substr(0, end);
+        table.remove_prefix(std::min(end + 1, table.size()));
+        const std::string_view device = nextField(line);
+        const std::string_view mountPoint = nextField(line);
+        const std::string_view type = nextField(line);
+        if (device.empty() || mountPoint.empty() || type.empty())
             continue;
-        point = withoutClosingSeparator(unescape(point));
+        const std::string point = withoutClosingSeparator(unescape(mountPoint));
         if (point.empty() || point.front() != '/' || !playerFileSystem(type) || hiddenPlace(point))
             continue;
         if (std::any_of(systemPlaces.begin(), systemPlaces.end(),

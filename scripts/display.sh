@@ -5,14 +5,15 @@
 
 virtual_display_pid=""
 
-# virtual_display_start DIR: starts Xvfb (1024 x 768, 24 bits) and exports DISPLAY; DIR keeps
-# the server's log. False, with the log on stderr, if the server is not up within 10 seconds.
+# virtual_display_start DIR [SIZE]: starts Xvfb (SIZE pixels, as 1366x768; 1024x768 unless
+# given; 24 bits) and exports DISPLAY; DIR keeps the server's log. False, with the log on
+# stderr, if the server is not up within 10 seconds.
 virtual_display_start() {
-    local dir=$1 fd _
+    local dir=$1 size=${2:-1024x768} fd _
     : >"$dir/display"
     exec {fd}>"$dir/display"
     # -noreset: the server lives on when its last client goes, as the next one follows at once.
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
     virtual_display_pid=$!
     exec {fd}>&-
     for _ in $(seq 200); do

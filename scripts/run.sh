@@ -3,6 +3,8 @@
 # starts it in the scratch game directory, which the program takes as its first game directory:
 #   demo/                     the pack directory: the program and its three pack folders
 #   demo/SubSpace/            an empty scratch game directory to install into
+# Without a display (no DISPLAY nor WAYLAND_DISPLAY), it starts a virtual one, says which and
+# how to stop it, and stops it when the program ends.
 # With --windows, builds the Windows program instead (in build-run-windows/) and runs it under
 # Wine from the same pack:
 #   demo/quelvara-addons.exe  the Windows program
@@ -55,8 +57,12 @@ trap finish EXIT
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-run.XXXXXX")
+    # Xvfb takes a display number that no other server holds (scripts/display.sh).
     virtual_display_start "$scratch"
-    echo "No display here: running the program on a virtual X display (Xvfb $DISPLAY)."
+    echo "No display here: the program runs on a virtual X display of its own, $DISPLAY (Xvfb),"
+    echo "which no screen shows. To see it: x11vnc -display $DISPLAY and a VNC viewer; a picture"
+    echo "of it: import -display $DISPLAY -window root shot.png. To stop the program and the"
+    echo "display: press Ctrl+C here (or click the program's close image)."
     openbox >/dev/null 2>&1 &
     wm=$!
 fi

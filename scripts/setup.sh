@@ -8,10 +8,10 @@
 #   release   build both programs for a release
 set -euo pipefail
 
-build=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-    fonts-liberation)
+build=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+    libxcb1-dev zlib1g-dev fonts-liberation)
 display=(xvfb xauth openbox)
-mingw=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix)
+mingw=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libstb-dev) # libstb-dev: the image decoder's header
 windows=("${mingw[@]}" wine wine64)
 
 packages=()
@@ -20,13 +20,13 @@ for profile in "$@"; do
     case $profile in
     run) packages+=("${build[@]}" "${display[@]}") ;;
     windows) packages+=("${build[@]}" "${display[@]}" "${windows[@]}") ;;
-    release) packages+=("${build[@]}" "${mingw[@]}" zip) ;;
+    release) packages+=("${build[@]}" "${mingw[@]}") ;;
     test)
         packages+=("${build[@]}" "${display[@]}" "${windows[@]}"
             fonts-dejavu-core xdotool wmctrl x11-utils imagemagick
             python3-xlib dbus-daemon at-spi2-core python3-pyatspi
             libturbojpeg0-dev clang libclang-rt-dev doctest-dev
-            clang-format clang-tidy shellcheck
+            clang-format clang-tidy shellcheck unzip
             fuse3 exfat-fuse exfatprogs ntfs-3g fusefat dosfstools)
         ;;
     bench)

@@ -88,19 +88,17 @@ cmake --build build-windows -j"$jobs"
 # shellcheck source=wine.sh
 source scripts/wine.sh
 wine_home=$(mktemp -d)
-wine_use "$wine_home/prefix"
 # Where no session bus runs, Wine's services would have one started that outlives them.
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
-# A volume label for C:, read once when the prefix starts, for the drive list's case.
-mkdir -p "$WINEPREFIX/drive_c"
-printf 'Quelvara \303\211t\303\251' >"$WINEPREFIX/drive_c/.windows-label"
-# Making the prefix also starts Wine's own services, which stay while its server does: started
-# here, they hold none of CTest's output pipes.
+# The prefix is made with its server ended, so its registry is on disk for the screen-density
+# cases, which copy it.
 stage "making a Wine prefix for the Windows tests"
-env -u DISPLAY "$wine_loader" wineboot --init >/dev/null 2>&1
-# The registry reaches the disk only when the server ends, and the screen-density cases copy
-# it: end the server once, then start the services again, still outside CTest.
-wine_server_stop
+wine_prefix_make "$wine_home/prefix"
+# A volume label for C:, for the drive list's case: Wine reads it once, as the prefix's server
+# starts, which is next.
+printf 'Quelvara \303\211t\303\251' >"$WINEPREFIX/drive_c/.windows-label"
+# Wine's own services start with the first program and stay while its server does: started
+# here, they hold none of CTest's output pipes.
 env -u DISPLAY "$wine_loader" wineboot >/dev/null 2>&1
 tests "the Windows build's tests under Wine" --test-dir build-windows
 

@@ -3,6 +3,7 @@
 #include "forms/texts.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
+#include "ui/panelwindow.h"
 #include "ui/picturebox.h"
 
 #include <QApplication>
@@ -49,10 +50,10 @@ void standardColours(QPushButton* button) {
     button->setPalette(p);
 }
 
-QFont font(const forms::Font& stored) {
+QFont font(const forms::Font& stored, double scale) {
     QFont f(text(stored.family));
     f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(stored.points);
+    f.setPointSizeF(stored.points * scale);
     f.setWeight(static_cast<QFont::Weight>(stored.weight));
     return f;
 }
@@ -97,11 +98,7 @@ void apply(QWidget* widget, const forms::Form& form, const forms::Control& contr
 
     switch (control.kind) {
     case Kind::Picture:
-        if (auto* picture = qobject_cast<PictureBox*>(widget))
-            picture->setImage(QPixmap(QStringLiteral(":/") + text(control.image)),
-                              control.border == forms::Border::Sunken3D ? PictureBox::Border::Sunken
-                                                                        : PictureBox::Border::None);
-        break;
+        break; // its image comes with its place
     case Kind::DriveList:
         if (auto* list = qobject_cast<DriveListBox*>(widget))
             list->setColours(background, foreground);
@@ -146,23 +143,47 @@ void apply(QWidget* widget, const forms::Form& form, const forms::Control& contr
     const bool list = control.kind == Kind::DriveList || control.kind == Kind::DirList;
     if (!list && (control.background || control.text))
         paint(widget, background, foreground);
-    if (control.font)
-        widget->setFont(font(*control.font));
     if (control.pointer != forms::Pointer::Default)
         widget->setCursor(shape(control.pointer));
     if (!forms::takesFocus(control))
         widget->setFocusPolicy(Qt::NoFocus);
+    place(widget, form, control);
+    if (!control.shown)
+        widget->hide();
+}
+
+void place(QWidget* widget, const forms::Form& form, const forms::Control& control) {
+    const forms::Drawing drawing = PanelWindow::drawingOf(widget);
+    const double scale = drawing.scale();
+    if (control.font)
+        widget->setFont(font(*control.font, scale));
 
     // A container's border lies inside its widget; what it holds is placed past it.
     const forms::Control* container = forms::containerOf(form, control);
-    const int edge = container ? forms::borderPixels(container->border) : 0;
-    const QRect place = qrect(forms::pixels(control.place)).translated(edge, edge);
-    if (control.kind == Kind::Picture)
-        widget->move(place.topLeft());
-    else
+    const int edge = container ? drawing.length(forms::borderTwips(container->border)) : 0;
+    const QRect place = qrect(drawing.rect(control.place)).translated(edge, edge);
+    if (control.kind != forms::Kind::Picture) {
         widget->setGeometry(place);
-    if (!control.shown)
-        widget->hide();
+        if (auto* list = qobject_cast<DirListBox*>(widget))
+            list->setScale(scale);
+        return;
+    }
+    widget->move(place.topLeft());
+    auto* picture = qobject_cast<PictureBox*>(widget);
+    if (picture == nullptr)
+        return;
+    const bool sunken = control.border == forms::Border::Sunken3D;
+    const int own = drawing.length(forms::borderTwips(control.border));
+    QPixmap image(QStringLiteral(":/") + text(control.image));
+    if (scale != 1) {
+        // Drawn afresh at the screen's own pixels, as the toolkit would draw it at that scale.
+        const double pixels = drawing.pixelsPerUnit();
+        const QSize shown = place.size() - QSize(2 * own, 2 * own);
+        image = image.scaled(QSizeF(shown * pixels).toSize(), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+        image.setDevicePixelRatio(pixels);
+    }
+    picture->setImage(image, sunken ? PictureBox::Border::Sunken : PictureBox::Border::None, own);
 }
 
 void orderFocus(QWidget* window, const forms::Form& form) {

@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QRect>
-#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -25,18 +24,18 @@ inline QRect qrect(const forms::PixelRect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 
-// The window's client area.
-inline QSize clientSize(const forms::Window& window) {
-    return qrect(forms::windowPixels(window)).size();
-}
-
 // The widget of a stored control on `window`: a check box of an array is found by its index.
 QWidget* widgetOf(QWidget* window, const forms::Control& control);
 
 // Gives `widget` what `control` of `form` stores: its name (and array index), its caption,
-// image, colours, font, pointer, border and focus, whether it is shown, and its place in its
-// container's widget, past the container's border. A picture takes the size of its image.
+// colours, pointer and focus, whether it is shown, and what place() gives it.
 void apply(QWidget* widget, const forms::Form& form, const forms::Control& control);
+
+// Gives `widget` what `control` stores at the drawing of the panel it lies on: its font, image
+// and border, and its place in its container's widget, past the container's border. A picture
+// takes the size of its image, drawn at its place's size where the panel is drawn smaller than
+// its screen's scale.
+void place(QWidget* widget, const forms::Form& form, const forms::Control& control);
 
 // Makes the stored control `name` (`index` in its array) as a W inside its container's widget
 // on `window`, which must already exist.

@@ -1,6 +1,7 @@
 #include "ui/dirlistbox.h"
 
 #include "model/dirrows.h"
+#include "ui/panelstyle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,12 +26,13 @@ const QColor scrollHandle(0x60, 0x00, 0x00);
 const QColor scrollEdge(0xB0, 0x10, 0x10);
 
 constexpr int depthRole = Qt::UserRole;
-constexpr int indentStep = 10; // px per level of the tree
+constexpr int standardIndent = 10; // px per level of the tree
+constexpr int folderSide = 16;
 
 // Entries stand indented by their depth below the top of the drive, like a tree without lines.
 class IndentDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit IndentDelegate(DirListBox* list) : QStyledItemDelegate(list), list_(list) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -44,9 +46,11 @@ public:
     }
 
 private:
-    static int indent(const QModelIndex& index) {
-        return index.data(depthRole).toInt() * indentStep;
+    int indent(const QModelIndex& index) const {
+        return index.data(depthRole).toInt() * list_->indentStep();
     }
+
+    DirListBox* list_;
 };
 
 // A folder drawn in the list's text colour, so it shows on the list's background: a closed one
@@ -92,6 +96,11 @@ QIcon folderIcon(bool open, const QColor& foreground) {
 // lighter.
 class ScrollBarStyle : public QProxyStyle {
 public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        return PanelStyle::scaled(QProxyStyle::pixelMetric(metric, option, widget), widget);
+    }
+
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
         const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
@@ -144,7 +153,7 @@ public:
 DirListBox::DirListBox(QWidget* parent)
     : QListWidget(parent), openFolder_(folderIcon(true, palette().color(QPalette::Text))),
       closedFolder_(folderIcon(false, palette().color(QPalette::Text))),
-      scrollStyle_(new ScrollBarStyle) {
+      scrollStyle_(new ScrollBarStyle), indentStep_(standardIndent) {
     scrollStyle_->setParent(this);
     QPalette colours = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -157,7 +166,7 @@ DirListBox::DirListBox(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setTextElideMode(Qt::ElideNone);
-    setIconSize(QSize(16, 16));
+    setIconSize(QSize(folderSide, folderSide));
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
         bar->setStyle(scrollStyle_);
     // The window follows the pointer over the list, not only while a button is held.
@@ -182,6 +191,13 @@ void DirListBox::setColours(const QColor& background, const QColor& text) {
     closedFolder_ = folderIcon(false, colours.color(QPalette::Text));
     if (!directory_.empty())
         rebuild();
+}
+
+void DirListBox::setScale(double scale) {
+    const int side = std::max(1, qRound(folderSide * scale));
+    setIconSize(QSize(side, side));
+    indentStep_ = qRound(standardIndent * scale);
+    doItemsLayout();
 }
 
 void DirListBox::setDrive(const platform::Drive& drive) {

@@ -22,6 +22,10 @@ public:
     // The entries and their folders in these colours; an invalid colour keeps the standard one.
     void setColours(const QColor& background, const QColor& text);
 
+    // The folders and the indent of the tree at this scale of their standard size.
+    void setScale(double scale);
+    int indentStep() const { return indentStep_; }
+
     // Which drive's root is the top of the list. Only what the list shows changes; the
     // program writes the path next (setPath), and that reports the change. A directory
     // outside the drive's root is shown from the root of the file system.
@@ -71,6 +75,7 @@ private:
     std::vector<platform::Subdirectory> subdirectories_;
     std::vector<std::string> rowPaths_;
     QString lastError_;
+    int indentStep_;
 };
 
 } // namespace quelvara::ui

@@ -15,7 +15,7 @@ namespace quelvara::ui {
 
 frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& workingDirectory,
                    QWidget* parent)
-    : PanelWindow(forms::frmintro.window, parent), intro_(*this, drives) {
+    : PanelWindow(forms::frmintro, parent), intro_(*this, drives) {
     const forms::Form& form = forms::frmintro;
 
     Picture1 = make<PictureBox>(this, form, "Picture1");

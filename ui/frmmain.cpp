@@ -60,7 +60,7 @@ addons::Tick tickOf(const QCheckBox& box) {
 } // namespace
 
 frmmain::frmmain(addons::Locations where, addons::FileServices& files, QWidget* parent)
-    : PanelWindow(forms::frmmain.window, parent), where_(std::move(where)), files_(files) {
+    : PanelWindow(forms::frmmain, parent), where_(std::move(where)), files_(files) {
     const forms::Form& form = forms::frmmain;
 
     // In the stored order: each container before what it holds, and what lies in front last.

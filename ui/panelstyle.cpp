@@ -1,8 +1,12 @@
 #include "ui/panelstyle.h"
 
+#include "ui/panelwindow.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace quelvara::ui {
 
@@ -24,6 +28,37 @@ PanelStyle::PanelStyle() = default;
 void PanelStyle::install() {
     if (qobject_cast<PanelStyle*>(QApplication::style()) == nullptr)
         QApplication::setStyle(new PanelStyle);
+}
+
+int PanelStyle::scaled(int length, const QWidget* widget) {
+    const double scale = PanelWindow::drawingOf(widget).scale();
+    if (scale == 1 || length <= 0)
+        return length;
+    return std::max(1, qRound(length * scale));
+}
+
+int PanelStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                            const QWidget* widget) const {
+    return scaled(QProxyStyle::pixelMetric(metric, option, widget), widget);
+}
+
+void PanelStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButton || button == nullptr) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The desktop's style marks the focus in its own colours, or not at all: the button is drawn
+    // without it, and the mark over it.
+    QStyleOptionButton plain = *button;
+    plain.state &= ~State_HasFocus;
+    QProxyStyle::drawControl(element, &plain, painter, widget);
+    if (!(button->state & State_HasFocus))
+        return;
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(*button);
+    drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
 }
 
 void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
@@ -62,16 +97,20 @@ QRect PanelStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
     const QRect all = box->rect;
     const int textHeight = box->fontMetrics.height();
     const int textWidth = box->fontMetrics.horizontalAdvance(box->text);
+    const int gap = scaled(captionGap, widget);
     switch (part) {
     case SC_GroupBoxLabel:
         if (box->text.isEmpty())
             return {};
-        return {all.left() + captionLeft, all.top(), textWidth + 2 * captionGap, textHeight};
+        return {all.left() + scaled(captionLeft, widget), all.top(), textWidth + 2 * gap,
+                textHeight};
     case SC_GroupBoxFrame:
         // The line runs through the middle of the caption.
         return all.adjusted(0, textHeight / 2, 0, 0);
-    case SC_GroupBoxContents:
-        return all.adjusted(2, textHeight, -2, -2);
+    case SC_GroupBoxContents: {
+        const int edge = scaled(2, widget);
+        return all.adjusted(edge, textHeight, -edge, -edge);
+    }
     default:
         return QProxyStyle::subControlRect(control, option, part, widget);
     }
@@ -101,7 +140,8 @@ void PanelStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
         QPalette palette = box->palette;
         if (box->textColor.isValid())
             palette.setColor(QPalette::WindowText, box->textColor);
-        drawItemText(painter, label.adjusted(captionGap, 0, -captionGap, 0),
+        const int gap = scaled(captionGap, widget);
+        drawItemText(painter, label.adjusted(gap, 0, -gap, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette,
                      box->state & State_Enabled, box->text, QPalette::WindowText);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The look both windows share where the desktop's own style would draw it otherwise: a focus
-// mark that shows on black and on the images, frames whose caption sits on the frame line at
-// its top left, the line drawn as the standard etched frame, and a drive list that opens its
-// list under itself.
+// mark that shows on black, on the images and on the push buttons, frames whose caption sits on
+// the frame line at its top left, the line drawn as the standard etched frame, a drive list that
+// opens its list under itself, and the style's own lengths at the panel's drawing.
 
 #include <QColor>
 #include <QProxyStyle>
@@ -24,8 +24,19 @@ public:
     static constexpr QColor focusLight{0xFF, 0xFF, 0xFF};
     static constexpr QColor focusDark{0x00, 0x00, 0x00};
 
+    // A length of the desktop's style as the panel that `widget` lies on is drawn: smaller
+    // where the panel is drawn smaller than its screen's scale, never gone.
+    static int scaled(int length, const QWidget* widget);
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    // A push button shows the same focus mark as every other control, on its outer edge,
+    // where the light line stands against the frame's black and the dark one against the
+    // button's face.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,

@@ -36,46 +36,81 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
 
+// The screen as the rule sees it: the toolkit places in units of the standard density and
+// scales them by the screen's scale itself.
+forms::Screen asSeen(const QScreen& screen) {
+    const QRect work = screen.availableGeometry();
+    const QPoint corner = screen.geometry().topLeft();
+    return {forms::standardDpi * screen.devicePixelRatio(),
+            forms::standardDpi,
+            {work.x(), work.y(), work.width(), work.height()},
+            {corner.x(), corner.y()}};
+}
+
 } // namespace
 
-PanelWindow::PanelWindow(const forms::Window& stored, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+PanelWindow::PanelWindow(const forms::Form& form, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), form_(form) {
     static const bool known = (QAccessible::installFactory(&accessibleFor), true);
     (void)known;
     PanelStyle::install();
     substituteFonts();
-    // Every caption uses the dialog face at its usual size unless a control says otherwise.
-    QFont dialog(text(forms::dialogFont.family));
-    dialog.setStyleHint(QFont::SansSerif);
-    dialog.setPointSizeF(forms::dialogFont.points);
-    dialog.setWeight(static_cast<QFont::Weight>(forms::dialogFont.weight));
-    setFont(dialog);
+    const forms::Window& stored = form.window;
     setObjectName(text(stored.name));
-    setFixedSize(clientSize(stored));
     setWindowTitle(text(stored.caption));
     if (!stored.icon.empty())
         setWindowIcon(QIcon(QStringLiteral(":/") + text(stored.icon)));
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    forms::PixelRect wanted = forms::windowPixels(stored);
-    wanted.width = width();
-    wanted.height = height();
-    if (stored.placement == forms::Placement::Centred) {
-        wanted.left = screen.x() + (screen.width() - width()) / 2;
-        wanted.top = screen.y() + (screen.height() - height()) / 2;
+    // The controls are made next, at this drawing.
+    drawOn(*QGuiApplication::primaryScreen());
+}
+
+forms::Drawing PanelWindow::drawingOf(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (const auto* panel = qobject_cast<const PanelWindow*>(w))
+            return panel->drawing();
+        // A dialog over a panel is drawn as the desktop draws it; a drop-down list is part of
+        // its control.
+        if (w->isWindow() && w->windowType() != Qt::Popup)
+            break;
     }
-    // On a small screen at a large scale the window may not fit: its close image stays on it.
-    const forms::PixelRect placed =
-        forms::onScreen(wanted, {screen.x(), screen.y(), screen.width(), screen.height()});
-    move(placed.left, placed.top);
+    return {};
+}
+
+void PanelWindow::drawOn(const QScreen& screen) {
+    const forms::Drawing wanted = forms::drawing(form_.window, asSeen(screen));
+    if (laidOut_ && wanted == drawing_)
+        return;
+    const bool rescaled = !laidOut_ || wanted.unitsPerInch != drawing_.unitsPerInch;
+    drawing_ = wanted;
+    laidOut_ = true;
+    if (rescaled) {
+        // Every caption uses the dialog face at its usual size unless a control says otherwise.
+        QFont dialog(text(forms::dialogFont.family));
+        dialog.setStyleHint(QFont::SansSerif);
+        dialog.setPointSizeF(forms::dialogFont.points * drawing_.scale());
+        dialog.setWeight(static_cast<QFont::Weight>(forms::dialogFont.weight));
+        setFont(dialog);
+        for (const forms::Control& control : form_.controls)
+            if (QWidget* widget = widgetOf(this, control))
+                place(widget, form_, control);
+    }
+    // On a small screen at a large scale the window may not fit even at the standard density:
+    // its close image stays on the screen.
+    setFixedSize(drawing_.place.width, drawing_.place.height);
+    move(drawing_.place.left, drawing_.place.top);
 }
 
 void PanelWindow::setVisible(bool visible) {
     const bool showing = visible && !isVisible();
-    // The native window is made here, once the window has its place. Made at the corner of the
-    // screen and moved before it is shown, the toolkit may take the corner for its place for the
-    // whole run (X11 with openbox), and open the drive list at the corner.
-    if (showing)
+    // The native window is made here, once the window has its place on the screen it shows on.
+    // Made at the corner of the screen and moved before it is shown, the toolkit may take the
+    // corner for its place for the whole run (X11 with openbox), and open the drive list at the
+    // corner.
+    if (showing) {
+        if (const QScreen* on = screen())
+            drawOn(*on);
         platform::setTaskbarEntry(*this, false);
+    }
     QWidget::setVisible(visible);
     // A window without a taskbar entry is not given the keyboard by every window manager.
     if (showing)

@@ -13,18 +13,19 @@ namespace quelvara::ui {
 namespace {
 
 // The standard sunken 3-D edge: its outer line dark grey above and left, white below and right;
-// its inner line near black above and left, light grey below and right.
-constexpr int borderWidth = 2;
+// its inner line near black above and left, light grey below and right. Each line is half the
+// edge.
 const QColor outerShadow(0x80, 0x80, 0x80);
 const QColor outerLight(0xFF, 0xFF, 0xFF);
 const QColor innerShadow(0x40, 0x40, 0x40);
 const QColor innerLight(0xD4, 0xD0, 0xC8);
 
-void drawEdgeLine(QPainter& p, const QRect& r, const QColor& shadow, const QColor& light) {
-    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), shadow);
-    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), shadow);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), light);
-    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), light);
+void drawEdgeLine(QPainter& p, const QRectF& r, qreal line, const QColor& shadow,
+                  const QColor& light) {
+    p.fillRect(QRectF(r.left(), r.top(), r.width() - line, line), shadow);
+    p.fillRect(QRectF(r.left(), r.top(), line, r.height() - line), shadow);
+    p.fillRect(QRectF(r.left(), r.bottom() - line, r.width(), line), light);
+    p.fillRect(QRectF(r.right() - line, r.top(), line, r.height()), light);
 }
 
 // What a screen reader knows of an image button: a button with a press action.
@@ -68,9 +69,10 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::TabFocus);
 }
 
-void PictureBox::setImage(const QPixmap& image, Border border) {
+void PictureBox::setImage(const QPixmap& image, Border border, int edge) {
     border_ = border;
-    const int edge = border == Border::Sunken ? borderWidth : 0;
+    edge = border == Border::Sunken ? edge : 0;
+    edge_ = edge;
     setFrameStyle(QFrame::NoFrame);
     setContentsMargins(edge, edge, edge, edge);
     setPixmap(image);
@@ -142,8 +144,10 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         return;
     QPainter p(this);
     if (border_ == Border::Sunken) {
-        drawEdgeLine(p, rect(), outerShadow, outerLight);
-        drawEdgeLine(p, rect().adjusted(1, 1, -1, -1), innerShadow, innerLight);
+        const qreal line = edge_ / 2.0;
+        const QRectF all(rect());
+        drawEdgeLine(p, all, line, outerShadow, outerLight);
+        drawEdgeLine(p, all.adjusted(line, line, -line, -line), line, innerShadow, innerLight);
     }
     if (button_ && hasFocus()) {
         QStyleOptionFocusRect focus;

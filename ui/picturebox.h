@@ -5,8 +5,8 @@
 namespace quelvara::ui {
 
 // A picture area: shows one image at its own size, optionally inside the standard sunken 3-D
-// border (2 px wide), and reports clicks and pointer movement over itself (not over the
-// controls it contains).
+// border (2 px wide at the standard density), and reports clicks and pointer movement over
+// itself (not over the controls it contains).
 class PictureBox : public QLabel {
     Q_OBJECT
 public:
@@ -14,8 +14,8 @@ public:
 
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // Shows the image and takes its size (with the border, if any).
-    void setImage(const QPixmap& image, Border border = Border::None);
+    // Shows the image and takes its size (with the border, if any, `edge` wide).
+    void setImage(const QPixmap& image, Border border = Border::None, int edge = 2);
     Border border() const { return border_; }
 
     // Makes the picture an image button: while it has the focus, Space and Enter press it as a
@@ -46,6 +46,7 @@ private:
     bool pressed_ = false;
     bool button_ = false;
     Border border_ = Border::None;
+    int edge_ = 0;
 };
 
 // A label that reports pointer movement over itself.

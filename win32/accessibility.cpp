@@ -1,9 +1,10 @@
 #include "win32/accessibility.h"
 
 #include "forms/texts.h"
+#include "win32/hook.h"
+#include "win32/systemlibrary.h"
 #include "win32/text.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
 
 #include <memory>
@@ -11,6 +12,9 @@
 namespace quelvara::win32 {
 
 namespace {
+
+// A text for the screen reader, made by the automation library; null without it.
+BSTR newText(const wchar_t* text, UINT length);
 
 // The system's account of a window, with its own words in place of the system's for the window
 // itself; its parts (a list's rows, a scroll bar) stay the system's.
@@ -140,7 +144,7 @@ private:
     static HRESULT text(const std::wstring& words, BSTR* out) {
         if (out == nullptr)
             return E_POINTER;
-        *out = SysAllocStringLen(words.data(), static_cast<UINT>(words.size()));
+        *out = newText(words.data(), static_cast<UINT>(words.size()));
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -188,35 +192,41 @@ struct Words {
 struct Oleacc {
     decltype(&CreateStdAccessibleObject) create = nullptr;
     decltype(&LresultFromObject) result = nullptr;
+    decltype(&SysAllocStringLen) text = nullptr; // of the automation library, which it uses
 };
 
 const Oleacc& oleacc() {
     static const Oleacc functions = [] {
         Oleacc f;
-        if (HMODULE library = LoadLibraryW(L"oleacc.dll")) {
+        if (HMODULE library = systemLibrary(L"oleacc.dll")) {
             f.create = reinterpret_cast<decltype(f.create)>(
                 reinterpret_cast<void*>(GetProcAddress(library, "CreateStdAccessibleObject")));
             f.result = reinterpret_cast<decltype(f.result)>(
                 reinterpret_cast<void*>(GetProcAddress(library, "LresultFromObject")));
         }
+        if (HMODULE library = systemLibrary(L"oleaut32.dll"))
+            f.text = reinterpret_cast<decltype(f.text)>(
+                reinterpret_cast<void*>(GetProcAddress(library, "SysAllocStringLen")));
         return f;
     }();
     return functions;
 }
 
+BSTR newText(const wchar_t* text, UINT length) {
+    return oleacc().text ? oleacc().text(text, length) : nullptr;
+}
+
 // Each request makes the account afresh: the system's part of it follows the control. Without
 // the library the control answers as it would unnamed.
-LRESULT CALLBACK answer(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
-                        DWORD_PTR data) {
-    auto* words = reinterpret_cast<Words*>(data);
+std::optional<LRESULT> answer(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* words = static_cast<Words*>(GetPropW(window, wordsProperty));
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, &answer, id);
         RemovePropW(window, wordsProperty);
         delete words;
-    } else if (message == WM_GETOBJECT && static_cast<LONG>(l) == OBJID_CLIENT) {
+    } else if (message == WM_GETOBJECT && static_cast<LONG>(l) == OBJID_CLIENT && words) {
         const Oleacc& library = oleacc();
         IAccessible* own = nullptr;
-        if (library.create && library.result &&
+        if (library.create && library.result && library.text &&
             SUCCEEDED(library.create(window, OBJID_CLIENT, __uuidof(IAccessible),
                                      reinterpret_cast<void**>(&own)))) {
             auto* spoken = new Spoken(own, words->name, words->description, words->role);
@@ -225,18 +235,19 @@ LRESULT CALLBACK answer(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR 
             return object;
         }
     }
-    return DefSubclassProc(window, message, w, l);
+    return std::nullopt;
 }
 
 } // namespace
 
 void describe(HWND control, std::string name, std::string description, long role) {
     // Named anew, the window keeps one account: the latest words replace the earlier ones.
-    if (auto* earlier = static_cast<Words*>(GetPropW(control, wordsProperty)))
-        delete earlier;
+    auto* earlier = static_cast<Words*>(GetPropW(control, wordsProperty));
+    delete earlier;
     auto* words = new Words{wide(name), wide(description), role};
     SetPropW(control, wordsProperty, words);
-    SetWindowSubclass(control, &answer, 1, reinterpret_cast<DWORD_PTR>(words));
+    if (earlier == nullptr)
+        hook(control, &answer);
 }
 
 void describe(HWND window, const forms::Form& form, const ControlOf& controlOf) {

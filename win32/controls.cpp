@@ -2,8 +2,6 @@
 
 #include "win32/text.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -22,33 +20,6 @@ std::optional<LRESULT> forwardToParent(HWND container, UINT message, WPARAM w, L
         return SendMessageW(GetParent(container), message, w, l);
     default:
         return std::nullopt;
-    }
-}
-
-namespace {
-
-// Each hook is a subclass of its own, so a second hook on one control runs before the first and
-// then hands on to it, and the control's own procedure is never replaced.
-LRESULT CALLBACK hooked(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
-                        DWORD_PTR data) {
-    auto* h = reinterpret_cast<Hook*>(data);
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, &hooked, id);
-        delete h;
-    } else if (auto answer = (*h)(window, message, w, l)) {
-        return *answer;
-    }
-    return DefSubclassProc(window, message, w, l);
-}
-
-} // namespace
-
-void hook(HWND control, Hook hook) {
-    static UINT_PTR next = 0;
-    auto* h = new Hook(std::move(hook));
-    if (!SetWindowSubclass(control, &hooked, ++next, reinterpret_cast<DWORD_PTR>(h))) {
-        delete h;
-        failed("SetWindowSubclass");
     }
 }
 
@@ -74,12 +45,11 @@ void hook(HWND control, Hook hook) {
     throw std::runtime_error(message);
 }
 
-bool pointerReallyMoved() {
-    static DWORD last = 0xFFFFFFFF;
+bool PointerMoves::reallyMoved() {
     const DWORD now = GetMessagePos();
-    if (now == last)
+    if (last_ == now)
         return false;
-    last = now;
+    last_ = now;
     return true;
 }
 

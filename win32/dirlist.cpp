@@ -1,7 +1,9 @@
 #include "win32/dirlist.h"
 
-#include "win32/controls.h"
+#include "win32/hook.h"
 #include "win32/text.h"
+
+#include <algorithm>
 
 namespace quelvara::win32 {
 
@@ -11,6 +13,10 @@ namespace {
 constexpr int rowHeight = 16;
 constexpr int indentStep = 10; // px per level below the top of the drive
 constexpr int markWidth = 16;  // the folder mark and the gap after it
+
+// The focus mark's two lines.
+constexpr COLORREF focusLight = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF focusDark = RGB(0x00, 0x00, 0x00);
 
 COLORREF mix(COLORREF a, COLORREF b) {
     return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
@@ -29,15 +35,15 @@ void polygon(HDC dc, int x, int y, int dpi, std::initializer_list<POINT> points,
 
 } // namespace
 
-DirList::DirList(HWND listBox, COLORREF background, COLORREF text)
-    : list_(listBox), text_(text), fill_(CreateSolidBrush(background)),
+DirList::DirList(HWND listBox, COLORREF background, COLORREF text, PointerMoves& moves)
+    : list_(listBox), moves_(moves), text_(text), fill_(CreateSolidBrush(background)),
       body_(CreateSolidBrush(text)), back_(CreateSolidBrush(mix(text, RGB(0x00, 0x00, 0x00)))),
       edge_(CreatePen(PS_SOLID, 1, mix(text, RGB(0xFF, 0xFF, 0xFF)))) {
     setDensity(96);
     hook(list_, [this](HWND, UINT message, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
         switch (message) {
         case WM_MOUSEMOVE:
-            if (pointerMoved && pointerReallyMoved())
+            if (pointerMoved && moves_.reallyMoved())
                 pointerMoved();
             break;
         case WM_GETDLGCODE:
@@ -150,8 +156,21 @@ void DirList::draw(const DRAWITEMSTRUCT& item) const {
         DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &label,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
     }
-    if (item.itemState & ODS_FOCUS)
-        DrawFocusRect(dc, &marked);
+    // The focused list shows it plainly, as the Linux program does: the highlighted entry in a
+    // white frame with a black line inside it, which shows on the highlight and on black alike.
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+        // Each line a pixel wide at the standard density, wider with it.
+        const int width = std::max(1, MulDiv(1, dpi_, 96));
+        const auto frame = [dc, width, &marked](COLORREF colour) {
+            const OwnedBrush line(CreateSolidBrush(colour));
+            for (int i = 0; i < width; ++i) {
+                FrameRect(dc, &marked, line.get());
+                InflateRect(&marked, -1, -1);
+            }
+        };
+        frame(focusLight);
+        frame(focusDark);
+    }
 }
 
 } // namespace quelvara::win32

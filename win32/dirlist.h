@@ -5,6 +5,7 @@
 // opens it.
 
 #include "model/dirrows.h"
+#include "win32/controls.h"
 #include "win32/scoped.h"
 
 #include <windows.h>
@@ -17,8 +18,9 @@ namespace quelvara::win32 {
 
 class DirList {
 public:
-    // Takes over `listBox`, an owner-drawn list box, in these colours.
-    DirList(HWND listBox, COLORREF background, COLORREF text);
+    // Takes over `listBox`, an owner-drawn list box, in these colours; its pointer moves count
+    // as `moves`, the window's record of the pointer, tells.
+    DirList(HWND listBox, COLORREF background, COLORREF text, PointerMoves& moves);
     DirList(const DirList&) = delete;
     DirList& operator=(const DirList&) = delete;
 
@@ -52,6 +54,7 @@ private:
     void folderMark(HDC dc, int x, int y, bool open) const;
 
     HWND list_;
+    PointerMoves& moves_;
     COLORREF text_;
     // Made once, for every row drawn.
     OwnedBrush fill_;

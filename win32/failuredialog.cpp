@@ -83,13 +83,12 @@ FailureDialog::FailureDialog(HWND owner, const addons::Report& report) : owner_(
     registerClass();
     font_ = messageFont();
     const std::wstring title = wide(forms::texts::messageTitle(report.title));
-    window_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, className, title.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, CW_USEDEFAULT,
-                              CW_USEDEFAULT, 400, 300, owner, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
+    window_ =
+        CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, className, title.c_str(),
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 400, 300, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr)
         return;
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
     icon_ = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, 0, 0,
                             window_, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -160,10 +159,7 @@ FailureDialog::FailureDialog(HWND owner, const addons::Report& report) : owner_(
 }
 
 FailureDialog::~FailureDialog() {
-    if (window_ != nullptr) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    destroyWindow();
     if (font_ != nullptr)
         DeleteObject(font_);
 }
@@ -218,11 +214,6 @@ void FailureDialog::layout() {
     MoveWindow(text_, textLeft, margin, std::max<int>(1, area.right - margin - textLeft),
                std::max<int>(1, buttonTop - margin - margin), TRUE);
     MoveWindow(ok_, area.right - margin - buttonWidth, buttonTop, buttonWidth, buttonHeight, TRUE);
-}
-
-LRESULT CALLBACK FailureDialog::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<FailureDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 
 LRESULT FailureDialog::handle(UINT message, WPARAM w, LPARAM l) {

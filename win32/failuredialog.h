@@ -5,6 +5,7 @@
 // text where the screen has room.
 
 #include "addons/report.h"
+#include "win32/windowobject.h"
 
 #include <windows.h>
 
@@ -12,13 +13,11 @@
 
 namespace quelvara::win32 {
 
-class FailureDialog {
+class FailureDialog : public WindowObject<FailureDialog> {
 public:
     // Made and shown over `owner`; `run` waits for the player.
     FailureDialog(HWND owner, const addons::Report& report);
     ~FailureDialog();
-    FailureDialog(const FailureDialog&) = delete;
-    FailureDialog& operator=(const FailureDialog&) = delete;
 
     HWND window() const { return window_; }
     HWND text() const { return text_; }
@@ -32,14 +31,13 @@ public:
     static std::wstring shown(const addons::Report& report);
 
 private:
+    friend class WindowObject<FailureDialog>;
     static void registerClass();
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void layout();
     TEXTMETRICW measure() const; // of the message font
 
     HWND owner_;
-    HWND window_ = nullptr;
     HWND icon_ = nullptr;
     HWND text_ = nullptr;
     HWND ok_ = nullptr;

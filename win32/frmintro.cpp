@@ -2,7 +2,7 @@
 
 #include "forms/frmintro.h"
 #include "forms/texts.h"
-#include "win32/controls.h"
+#include "win32/hook.h"
 #include "win32/text.h"
 
 #include <utility>
@@ -36,7 +36,7 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
     Picture1->pointerMoved = [this] { intro_.pointerMoved("Picture1"); };
     Dir1->pointerMoved = [this] { intro_.pointerMoved("Dir1"); };
     hook(Label1, [this](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        if (message == WM_MOUSEMOVE && pointerReallyMoved())
+        if (message == WM_MOUSEMOVE && pointerMoves().reallyMoved())
             intro_.pointerMoved("Label1");
         return std::nullopt;
     });

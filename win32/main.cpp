@@ -4,26 +4,17 @@
 
 #include "platform/systemfiles.h"
 #include "win32/shell.h"
+#include "win32/systemlibrary.h"
 #include "win32/text.h"
 
-#include <objbase.h>
 #include <windows.h>
 
 #include <exception>
-#include <string>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything else can load a library: none from the program's own folder.
+    quelvara::win32::loadLibrariesFromSystemOnly();
     using quelvara::win32::wide;
-    // The picture decoder is a COM object.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(com)) {
-        MessageBoxW(nullptr,
-                    wide("The system's picture decoder cannot be started (CoInitializeEx, error " +
-                         std::to_string(static_cast<unsigned long>(com)) + ").")
-                        .c_str(),
-                    L"Quelvara add-ons", MB_OK | MB_ICONERROR);
-        return 1;
-    }
     try {
         quelvara::platform::SystemFileServices files; // one for the whole run
         quelvara::win32::Shell shell(quelvara::win32::systemEnvironment(files));
@@ -35,12 +26,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        CoUninitialize();
         return static_cast<int>(message.wParam);
     } catch (const std::exception& failure) {
         MessageBoxW(nullptr, wide(failure.what()).c_str(), L"Quelvara add-ons",
                     MB_OK | MB_ICONERROR);
-        CoUninitialize();
         return 1;
     }
 }

@@ -6,9 +6,15 @@
 // back, and gives it up once restored.
 
 #include "forms/layout.h"
+#include "win32/controls.h"
+#include "win32/density.h"
 #include "win32/dirlist.h"
+#include "win32/drawingtools.h"
+#include "win32/keyboard.h"
 #include "win32/picture.h"
 #include "win32/scoped.h"
+#include "win32/taskbar.h"
+#include "win32/windowobject.h"
 
 #include <windows.h>
 
@@ -18,17 +24,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace quelvara::win32 {
 
-class Panel {
+class Panel : public WindowObject<Panel> {
 public:
     explicit Panel(const forms::Form& form);
     virtual ~Panel();
-    Panel(const Panel&) = delete;
-    Panel& operator=(const Panel&) = delete;
 
     HWND window() const { return window_; }
 
@@ -56,6 +59,9 @@ protected:
     // control that has just appeared under a pointer that stays put.
     void updatePointer();
 
+    // The window's record of the pointer, for the controls that report its moves.
+    PointerMoves& pointerMoves() { return pointerMoves_; }
+
     // A check box or push button was clicked, with the pointer or the keyboard.
     void onClick(HWND control, std::function<void()> handler);
     // A drop-down list or a list box reports a change (CBN_ and LBN_ codes).
@@ -70,48 +76,37 @@ private:
         std::function<void(int code)> notify;
     };
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    friend class WindowObject<Panel>;
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void build(const forms::Control& control, int id);
-    // Places, sizes and fonts for the density `dpi`; the window's corner at `corner`, or at
-    // its stored or centred place when there is none.
-    void layout(int dpi, std::optional<POINT> corner);
+    // The density for `dpi` on a screen whose work area is `work`, and the window's place
+    // there: its corner at `corner`, or its stored or centred place when there is none.
+    RECT density(int dpi, const RECT& work, std::optional<POINT> corner);
+    // Places, sizes and fonts anew for that density, as density() says.
+    void layout(int dpi, const RECT& work, std::optional<POINT> corner);
+    // A control's place in its container at the present density.
+    RECT placeOf(const forms::Control& control) const;
+    // One control's place, size and font at the present density; its place and size left as
+    // they are when `placed`.
+    void place(Built& built, bool placed);
     int scaled(int twips) const;
     const Built* find(HWND window) const;
-    std::optional<LRESULT> colours(UINT message, HDC dc, HWND control);
+    std::optional<LRESULT> colours(HDC dc, HWND control);
     bool pointer(HWND control, UINT hit);
-    void moveFocus(bool backwards);
     bool press(HWND focus);
-    void setTaskbarEntry(bool entry);
-    HFONT font(const forms::Font& font);
-    HBRUSH brush(const forms::Colour& colour);
 
     const forms::Form& form_;
     int dpi_ = 96;
-    HWND window_ = nullptr;
-    std::wstring caption_;                 // the stored one
     std::vector<Built> controls_;          // in layout order
-    std::vector<HWND> tabOrder_;           // the controls that take the focus, by tab index
     std::map<HWND, std::size_t> byWindow_; // a control, or a part of it, to its place above
-    // Family, 1/100 pt and weight; made for the present density, dropped when it changes.
-    std::map<std::tuple<std::string_view, int, int>, OwnedFont> fonts_;
-    std::map<COLORREF, OwnedBrush> brushes_;
+    std::optional<Keyboard> keyboard_;
+    std::optional<TaskbarEntry> taskbar_;
+    PointerMoves pointerMoves_;
+    Fonts fonts_;
+    Brushes brushes_;
     OwnedIcon bigIcon_;
     OwnedIcon smallIcon_;
     HWND lastFocus_ = nullptr;
-    bool taskbarEntry_ = false;
 };
-
-COLORREF colourRef(const forms::Colour& colour);
-
-// The density a window of `width` x `height` twips is drawn at on a screen of `dpi` whose work
-// area is `workWidth` x `workHeight` pixels: the screen's own, but never so large that the
-// window would not fit, and never below the standard 96.
-int fittingDpi(int dpi, int width, int height, int workWidth, int workHeight);
-
-// A length in twips at `dpi`, to the nearest pixel; at 96 the stored layout's own pixels.
-constexpr int scaledTwips(int twips, int dpi) {
-    return (twips * dpi + 720) / 1440;
-}
 
 } // namespace quelvara::win32

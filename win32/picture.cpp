@@ -26,7 +26,8 @@ void registerClass(WNDPROC procedure) {
 
 } // namespace
 
-Picture::Picture(HWND parent, Image image, bool sunkenBorder, int id) : image_(std::move(image)) {
+Picture::Picture(HWND parent, std::string imageName, bool sunkenBorder, int id, PointerMoves& moves)
+    : imageName_(std::move(imageName)), moves_(moves) {
     registerClass(&Picture::procedure);
     window_ = CreateWindowExW(sunkenBorder ? WS_EX_CLIENTEDGE : 0, className, L"",
                               WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
@@ -39,13 +40,24 @@ Picture::Picture(HWND parent, Image image, bool sunkenBorder, int id) : image_(s
 void Picture::place(int left, int top, int width, int height) {
     SetWindowPos(window_, nullptr, left, top, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    RECT area{};
-    GetClientRect(window_, &area);
-    if (area.right == image_.width() && area.bottom == image_.height())
-        shown_ = {};
-    else
-        shown_ = resized(image_, area.right, area.bottom);
+    shown_ = {};
+    resizedShown_ = false;
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+const Image& Picture::image() {
+    if (!decoded_) {
+        image_ = loadImage(imageName_);
+        decoded_ = true;
+    }
+    if (!resizedShown_) {
+        RECT area{};
+        GetClientRect(window_, &area);
+        if (image_ && (area.right != image_.width() || area.bottom != image_.height()))
+            shown_ = resized(image_, area.right, area.bottom);
+        resizedShown_ = true;
+    }
+    return shown_ ? shown_ : image_;
 }
 
 bool Picture::press() {
@@ -56,20 +68,7 @@ bool Picture::press() {
 }
 
 Picture::~Picture() {
-    if (window_ && IsWindow(window_)) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
-}
-
-LRESULT CALLBACK Picture::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<Picture*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->window_ = window;
-    }
-    auto* self = reinterpret_cast<Picture*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handle(message, w, l) : DefWindowProcW(window, message, w, l);
+    destroyWindow();
 }
 
 LRESULT Picture::handle(UINT message, WPARAM w, LPARAM l) {
@@ -102,7 +101,7 @@ LRESULT Picture::handle(UINT message, WPARAM w, LPARAM l) {
         pressed_ = false;
         return 0;
     case WM_MOUSEMOVE:
-        if (pointerMoved && pointerReallyMoved())
+        if (pointerMoved && moves_.reallyMoved())
             pointerMoved();
         return 0;
     case WM_KEYDOWN:
@@ -127,7 +126,7 @@ LRESULT Picture::handle(UINT message, WPARAM w, LPARAM l) {
 void Picture::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
-    if (const Image& image = shown_ ? shown_ : image_) {
+    if (const Image& image = this->image()) {
         const OwnedMemoryDC source(CreateCompatibleDC(dc));
         const Selected drawn(source.get(), image.bitmap());
         BitBlt(dc, 0, 0, image.width(), image.height(), source.get(), 0, 0, SRCCOPY);

@@ -3,23 +3,26 @@
 // size), inside a standard sunken 3-D border when it has one; reports clicks and pointer moves;
 // takes the focus like any other control, and one that can be clicked shows a focus mark and is
 // pressed by Space and Enter too; and may hold other controls, whose messages it hands on to
-// its own parent.
+// its own parent. Its image is decoded when the picture is first drawn, so that a picture the
+// window does not show yet costs nothing at start.
 
+#include "win32/controls.h"
 #include "win32/resources.h"
+#include "win32/windowobject.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 namespace quelvara::win32 {
 
-class Picture {
+class Picture : public WindowObject<Picture> {
 public:
-    // A child of `parent`, placed by place().
-    Picture(HWND parent, Image image, bool sunkenBorder, int id);
+    // A child of `parent`, placed by place(), showing the image compiled in as `imageName`;
+    // its pointer moves count as `moves` tells, the window's record of the pointer.
+    Picture(HWND parent, std::string imageName, bool sunkenBorder, int id, PointerMoves& moves);
     ~Picture();
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
 
     HWND window() const { return window_; }
 
@@ -37,13 +40,18 @@ public:
     std::function<void()> focusEntered;
 
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    friend class WindowObject<Picture>;
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void paint();
+    // The image at the picture's present size, decoded and resized when first needed.
+    const Image& image();
 
+    std::string imageName_;
+    PointerMoves& moves_;
+    bool decoded_ = false;
     Image image_;
-    Image shown_; // the image at the present size, made when the size changes
-    HWND window_ = nullptr;
+    Image shown_; // the image at the present size, when that is not its own
+    bool resizedShown_ = true;
     bool pressed_ = false;
 };
 

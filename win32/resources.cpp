@@ -2,13 +2,22 @@
 
 #include "win32/text.h"
 
-#include <ocidl.h>
-#include <olectl.h>
+// The decoder of the program's own images: JPEG and BMP, from memory. They are compiled in, so
+// trusted; decoded here rather than by the system's picture loader, which would bring in the
+// system's imaging components with it at every start.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,19 +45,6 @@ Image& Image::operator=(Image&& other) noexcept {
 
 namespace {
 
-// The system's picture decoder reads from a stream over a movable memory block of its own.
-ComPtr<IStream> streamOver(const void* bytes, DWORD size) {
-    ComPtr<IStream> stream;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block)
-        return stream;
-    std::memcpy(GlobalLock(block), bytes, size);
-    GlobalUnlock(block);
-    if (FAILED(CreateStreamOnHGlobal(block, TRUE, stream.put())))
-        GlobalFree(block);
-    return stream;
-}
-
 // Top-down 32-bit pixels, as GetDIBits gives them and a DIB section takes them.
 BITMAPINFO pixelFormat(int width, int height) {
     BITMAPINFO info{};
@@ -73,25 +69,28 @@ Image loadImage(std::string_view fileName) {
     if (!bytes || size == 0)
         return {};
 
-    const ComPtr<IStream> stream = streamOver(bytes, size);
-    if (!stream)
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
+        stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &width,
+                              &height, &channels, 4),
+        &stbi_image_free);
+    if (!pixels || width <= 0 || height <= 0)
         return {};
-    ComPtr<IPicture> picture;
-    if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture,
-                              picture.putVoid())) ||
-        !picture)
+    const BITMAPINFO format = pixelFormat(width, height);
+    void* bits = nullptr;
+    OwnedBitmap made(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!made || !bits)
         return {};
-
-    // The picture owns its bitmap; a copy of it outlives the picture.
-    OLE_HANDLE handle = 0;
-    OwnedBitmap copy;
-    if (SUCCEEDED(picture->get_Handle(&handle)) && handle)
-        copy.reset(static_cast<HBITMAP>(CopyImage(
-            reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, 0)));
-    BITMAP info{};
-    if (!copy || !GetObjectW(copy.get(), sizeof info, &info))
-        return {};
-    return {copy.release(), info.bmWidth, info.bmHeight};
+    // Red, green, blue and alpha bytes to the system's blue, green and red in each 32 bits.
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const stbi_uc* from = pixels.get();
+    auto* to = static_cast<std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < count; ++i, from += 4)
+        to[i] = static_cast<std::uint32_t>(from[0]) << 16 |
+                static_cast<std::uint32_t>(from[1]) << 8 | from[2];
+    return {made.release(), width, height};
 }
 
 Image resized(const Image& image, int width, int height) {

@@ -94,6 +94,20 @@ wm_ready() {
     xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null | grep -q '"Openbox"'
 }
 
+# start_display [SIZE]: an X server on the first free display (1024 x 768 unless given, as
+# 1366x768), with openbox.
+start_display() {
+    virtual_display_start "$work" "${1:-1024x768}" || fail "no virtual display"
+    xvfb_pid=$virtual_display_pid
+
+    # The window manager keeps its settings and cache away from the real home directory.
+    mkdir -p "$work/wm"
+    HOME="$work/wm" XDG_CONFIG_HOME="$work/wm" XDG_CACHE_HOME="$work/wm" \
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    within "$wait_limit" wm_ready || fail "openbox did not take over $DISPLAY"
+}
+
 # start_desktop CASE ARTIFACT_DIR: a screen of 1024 x 768 on the first free display, with openbox.
 start_desktop() {
     case_name=$1
@@ -103,17 +117,16 @@ start_desktop() {
     rm -f "$artifacts/$case_name"-*.png
     work=$(mktemp -d "${TMPDIR:-/tmp}/quelvara-e2e.XXXXXX")
     trap tidy_up EXIT
-
-    virtual_display_start "$work" || fail "no virtual display"
-    xvfb_pid=$virtual_display_pid
-
-    # The window manager keeps its settings and cache away from the real home directory.
-    mkdir -p "$work/wm"
-    HOME="$work/wm" XDG_CONFIG_HOME="$work/wm" XDG_CACHE_HOME="$work/wm" \
-        openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    within "$wait_limit" wm_ready || fail "openbox did not take over $DISPLAY"
+    start_display
     mkdir -m 700 "$work/runtime"
+}
+
+# change_screen SIZE: the desktop again on a screen of SIZE pixels (as 1366x768); the program,
+# the window manager and the X server of the one before end first.
+change_screen() {
+    stop "$program_pid" "$wm_pid" "$xvfb_pid"
+    program_pid="" wm_pid="" xvfb_pid=""
+    start_display "$1"
 }
 
 # start_session_bus: a D-Bus session bus of this run's own, where the accessibility bus starts

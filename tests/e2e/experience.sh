@@ -2,7 +2,8 @@
 # shellcheck disable=SC2154,SC2034 # the run's state (work, pack, intro, ticked ...) lives in run.sh
 # End-to-end cases of what the player meets beyond the journeys: the whole way with the keyboard
 # alone, where the drive list opens, the pointer over the lit Next, the home directory typed as
-# "~", and the windows as a screen reader reads them. Sourced by run.sh, whose helpers they use.
+# "~", the windows as a screen reader reads them, and both windows on the common screens at every
+# scale. Sourced by run.sh, whose helpers they use.
 
 # Debian's own interpreter, which has python3-xlib and python3-pyatspi (scripts/setup.sh).
 python=/usr/bin/python3
@@ -214,4 +215,86 @@ $(grep 'push button' <<<"$tree")"
     # shellcheck disable=SC2046
     click $(at_main $(centre_of "${frmmain_Picture2[@]}"))
     wait_program_end
+}
+
+# --- the windows on screens of the common sizes, at the toolkit's scales ---
+
+# only_window_but WID: the program's one shown window, other than WID (none: any), into
+# $window, $window_x, $window_y, $window_w and $window_h.
+window_w=0 window_h=0
+only_window_but() {
+    local wids g
+    wids=$(program_windows --onlyvisible)
+    [ -n "$wids" ] && [ "$(wc -w <<<"$wids")" -eq 1 ] && [ "$wids" != "$1" ] || return 1
+    read -r -a g <<<"$(geometry "$wids")"
+    [ "${g[4]:-}" = viewable ] || return 1
+    window=$wids window_x=${g[0]} window_y=${g[1]} window_w=${g[2]} window_h=${g[3]}
+}
+
+# drawn_fitting NAME STORED_WIDTH SCREEN_W SCREEN_H SCALE: the window just found lies wholly on
+# the screen, drawn at the screen's scale or, where that would not fit, as large as the screen
+# holds; its scale against the stored pixels, in thousandths, is printed.
+drawn_fitting() {
+    local name=$1 drawn asked
+    if [ "$window_x" -lt 0 ] || [ "$window_y" -lt 0 ] || [ $((window_x + window_w)) -gt "$3" ] ||
+        [ $((window_y + window_h)) -gt "$4" ]; then
+        fail "$name at scale $5 is at $window_x,$window_y, $window_w x $window_h, off the" \
+            "$3 x $4 screen"
+    fi
+    drawn=$(((window_w * 1000 + $2 / 2) / $2))
+    asked=$(awk -v s="$5" 'BEGIN { printf "%d", s * 1000 }')
+    [ "$drawn" -le $((asked + 5)) ] || fail "$name is drawn at $drawn/1000, larger than $5"
+    [ "$drawn" -ge $((asked - 5)) ] || [ $((window_h * 100)) -ge $(($4 * 98)) ] ||
+        [ $((window_w * 100)) -ge $(($3 * 98)) ] ||
+        fail "$name is drawn at $drawn/1000, not at $5, nor as large as the $3 x $4 screen holds"
+    echo "$drawn"
+}
+
+# fits_at SIZE SCALE: both windows on the screen at that scale; Next, a tick and the Install
+# and UnInstall of the squad add-ons, whose frame is the lowest, and the close image all lie
+# where the player reaches them.
+fits_at() {
+    local width=${1%x*} height=${1#*x} scale=$2
+    start_program "$pack" HOME="$work/home" QT_SCALE_FACTOR="$scale"
+    within "$wait_limit" only_window_but "" || fail "frmintro was not shown at scale $scale"
+    intro=$window intro_x=$window_x intro_y=$window_y
+    intro_scale=$(drawn_fitting frmintro "${frmintro_size[0]}" "$width" "$height" "$scale")
+    # shellcheck disable=SC2046
+    wait_painted frmintro $(at_intro "${intro_frame[0]}" "${intro_frame[1]}") "${intro_frame[@]:2}"
+    type_path "$(path_text "$game")"
+    # shellcheck disable=SC2046
+    point $(at_intro "${intro_background[@]}")
+    # shellcheck disable=SC2046
+    plain_red=$(mean_red $(next_area))
+    # shellcheck disable=SC2046
+    point $(at_intro $(centre_of "${frmintro_picnextoff[@]}"))
+    within "$wait_limit" next_lit || fail "the Next image did not light up at scale $scale"
+    xdotool click 1
+    within "$wait_limit" only_window_but "$intro" || fail "frmmain was not shown at scale $scale"
+    main=$window main_x=$window_x main_y=$window_y
+    main_scale=$(drawn_fitting frmmain "${frmmain_size[0]}" "$width" "$height" "$scale")
+    main_painted
+    screenshot "$1-at-$scale"
+    unticked_look=""
+    tick addons 7
+    press addons install
+    press addons uninstall
+    unset "ticked[addons.7]"
+    # shellcheck disable=SC2046
+    click $(at_main $(centre_of "${frmmain_Picture2[@]}"))
+    wait_program_end
+    echo "ok: $1 at $scale: frmintro drawn at $intro_scale/1000, frmmain at $main_scale/1000"
+}
+
+case_fits_the_screen() {
+    setup_home
+    make_pack
+    make_game "$work/SubSpace"
+    local size scale
+    for size in 1366x768 1920x1080; do
+        change_screen "$size"
+        for scale in 1 1.25 1.5 2; do
+            fits_at "$size" "$scale"
+        done
+    done
 }

@@ -3,9 +3,7 @@
 # pointer and key events, the game directory checked file by file afterwards.
 #
 # Usage: run.sh CASE PROGRAM MAKEPACK FORMSDUMP ARTIFACT_DIR
-#   CASE       journey-lists | journey-typed-path | journey-drive-letter | journey-wide-name |
-#              window-traits | minimise-restore | ending | failing-group | keyboard |
-#              drive-list-place | pointer-over-next | journey-home-path | screen-reader
+#   CASE       a case of cases.txt beside this script (run.sh with no arguments lists them)
 #   PROGRAM    the built quelvara-addons, or quelvara-addons.exe to run under Wine (the file
 #              name picks the adapter: program-linux.sh or program-wine.sh)
 #   MAKEPACK   the built quelvara-makepack, which writes the 52 pack files
@@ -13,12 +11,23 @@
 #   ARTIFACTS  where the screenshots of the run go
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
+# The cases, one a line, a mark after the Linux program's own: CMake reads the same list.
+mapfile -t known_cases < <(sed -n 's/^\([a-z0-9-][a-z0-9-]*\).*/\1/p' "$here/cases.txt")
 [ $# -eq 5 ] || {
-    sed -n '2,13s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,11s/^# \{0,1\}//p' "$0" >&2
+    echo "Cases: ${known_cases[*]}" >&2
     exit 2
 }
 case=$1 program=$2 makepack=$3 formsdump=$4
-here=$(cd "$(dirname "$0")" && pwd)
+listed=no
+for known in "${known_cases[@]}"; do
+    [ "$known" != "$case" ] || listed=yes
+done
+[ $listed = yes ] || {
+    echo "run.sh: unknown case $case" >&2
+    exit 2
+}
 # shellcheck source=desktop.sh
 source "$here/desktop.sh"
 
@@ -225,8 +234,13 @@ wait_intro() {
     wait_painted frmintro $(at_intro "${intro_frame[0]}" "${intro_frame[1]}") "${intro_frame[@]:2}"
 }
 
-at_intro() { # X Y relative to the window -> absolute
-    echo $((intro_x + $1)) $((intro_y + $2))
+# How much larger than its stored pixels each window is drawn, in thousandths: 1000 unless a
+# case drives a window at another scale.
+intro_scale=1000
+main_scale=1000
+
+at_intro() { # X Y relative to the window, in stored pixels -> absolute
+    echo $((intro_x + ($1 * intro_scale + 500) / 1000)) $((intro_y + ($2 * intro_scale + 500) / 1000))
 }
 
 # wait_painted NAME X Y W H: waits until the window's red frame shows in that strip of the
@@ -356,7 +370,7 @@ main_painted() {
 }
 
 at_main() {
-    echo $((main_x + $1)) $((main_y + $2))
+    echo $((main_x + ($1 * main_scale + 500) / 1000)) $((main_y + ($2 * main_scale + 500) / 1000))
 }
 
 box_centre() { # GROUP INDEX: the middle of the check box's square, at the box's left end
@@ -790,17 +804,7 @@ case_ending() {
 # shellcheck source=experience.sh
 source "$here/experience.sh"
 
-case "$case" in
-journey-lists | journey-typed-path | journey-drive-letter | journey-wide-name | window-traits | \
-    minimise-restore | ending | failing-group | keyboard | drive-list-place | pointer-over-next | journey-home-path | \
-    screen-reader)
-    start_desktop "$case" "$5"
-    start_program_services
-    "case_${case//-/_}"
-    echo "ok: $case"
-    ;;
-*)
-    echo "run.sh: unknown case $case" >&2
-    exit 2
-    ;;
-esac
+start_desktop "$case" "$5"
+start_program_services
+"case_${case//-/_}"
+echo "ok: $case"

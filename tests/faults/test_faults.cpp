@@ -374,22 +374,74 @@ void judge(const Expected& expected, const std::string& root, std::optional<Unwr
     counted.passed();
 }
 
+// What a row's set-up works on: the test area as its table's runner has laid it out, and what
+// the set-up holds for the case's length or changes in the run besides the area's files.
+struct Stage {
+    const Area& area;
+    // The row's failures, for a set-up whose means on this machine make the system refuse other
+    // steps (a mode-555 directory where no read-only mount can be had).
+    std::vector<std::string> failures;
+    Flags flags{};                          // inode flags, taken away again as the case ends
+    std::optional<Unwritable> unwritable{}; // the game directory made read-only
+    // Run after the press, once the runner has written what the area should hold: the set-up's
+    // own checks of the disk, and the entries it leaves to the program.
+    std::function<void(Expected&)> afterwards{};
+    std::optional<std::string> skipped{}; // why the case cannot be set up here
+
+    void skip(std::string why) { skipped = std::move(why); }
+};
+using Setup = std::function<void(Stage&)>;
+
+// The game directory on a small disk of its own (a tmpfs; the administrator's alone), with the
+// squad's big pack files (bigOnes) beside.
+struct SmallDisk {
+    std::size_t inodes = 0; // how many entries it holds; 0 as many as its size allows
+};
+
 struct InstallCase {
     const char* name;
-    int group;
-    std::string setup;
-    std::string game;
-    std::string pack;
-    std::vector<std::string> failures; // "target literal|reason"
-    bool fault;
+    int group; // in the catalogue's order
+    std::string game = "{root}/game";
+    std::string pack = "{root}/pack";
+    std::optional<SmallDisk> disk{};
+    Setup setup{}; // none: oldGame() as it is
+    // The game directory moved away to "gone" after this many file-service calls.
+    std::optional<int> vanishesAfter{};
+    std::string lands = "game";          // where the files land
+    std::vector<std::string> failures{}; // "target literal|reason"
+    // What the case fails instead where the Linux program copies through its named temporary
+    // file; none: the same.
+    std::optional<std::vector<std::string>> failuresNamed{};
+    bool fault; // a fault is put in the operation's way
     Known known{};
     // What kind of trouble every failure names, about the game directory; none: not looked at.
     std::optional<addons::Cause> cause{};
 };
 
-const char* const causeNames[] = {"other",          "missing directory",   "missing file",
-                                  "read-only file", "read-only directory", "no space"};
-static_assert(std::size(causeNames) == static_cast<std::size_t>(addons::Cause::NoSpace) + 1);
+// A kind of trouble in words, for a failure that names another kind than the case wants.
+std::string causeName(addons::Cause cause) {
+    using addons::Cause;
+    switch (cause) {
+    case Cause::Other:
+        return "other";
+    case Cause::MissingDirectory:
+        return "missing directory";
+    case Cause::MissingFile:
+        return "missing file";
+    case Cause::ReadOnlyFile:
+        return "read-only file";
+    case Cause::ReadOnlyDirectory:
+        return "read-only directory";
+    case Cause::NoSpace:
+        return "no space";
+    case Cause::MissingDrive:
+        return "missing drive";
+    case Cause::MissingWinePrefix:
+        return "missing Wine prefix";
+    }
+    // Only a number the Windows runner sent that names no kind comes here.
+    return "no kind of trouble known (" + std::to_string(static_cast<int>(cause)) + ")";
+}
 
 // Each failure's kind of trouble and the directory it is about, where it is not the one wanted.
 std::vector<std::string> causesBesides(const Failures& got, addons::Cause cause,
@@ -397,149 +449,36 @@ std::vector<std::string> causesBesides(const Failures& got, addons::Cause cause,
     std::vector<std::string> out;
     for (const Failure& f : got)
         if (f.cause != cause || f.about != about)
-            out.push_back(f.path + ": " + causeNames[static_cast<std::size_t>(f.cause)] +
-                          ", about " + f.about);
+            out.push_back(f.path + ": " + causeName(f.cause) + ", about " + f.about);
     return out;
 }
 
-// What the install cases of these names fail instead where the Linux program copies through its
-// named temporary file. In an append-only directory a file made under a temporary name could
-// be neither renamed nor removed again, so every copy is refused before it starts; only the
-// unnamed file, complete before it has a name, can still bring a new file there.
-const std::pair<std::string_view, std::vector<std::string>> failuresWithNamedTemporary[] = {
-    {"game directory append-only",
-     {"\\disp.bm2|{root}/game/disp.bm2: Operation not permitted",
-      "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
-      "\\hlthbar.bm2|{root}/game: Operation not permitted",
-      "\\icons.bm2|{root}/game: Operation not permitted",
-      "\\prizes.bm2|{root}/game: Operation not permitted",
-      "\\repel.bm2|{root}/game: Operation not permitted",
-      "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted",
-      "\\ssshield.bm2|{root}/game: Operation not permitted"}},
-};
-
-void runInstall(InstallCase c) {
+void runInstall(const InstallCase& c) {
     Counted counted(std::string("install, ") + c.name, c.fault, c.known);
-    if (namedTemporary())
-        for (const auto& [name, failures] : failuresWithNamedTemporary)
-            if (name == c.name)
-                c.failures = failures;
-    const bool disk = c.setup.rfind("disk", 0) == 0;
-    const bool inodes = c.setup == "disk without inodes";
-
     const Area area;
-    area.pack(disk ? bigOnes : std::vector<std::string_view>{}, bigSize);
+    area.pack(c.disk ? bigOnes : std::vector<std::string_view>{}, bigSize);
     area.directory("game");
     Mount small;
-    if (disk) {
+    if (c.disk) {
         if (geteuid() != 0)
             FAULTS_SKIP(counted, "a full disk needs a small tmpfs, which only the administrator "
                                  "may mount");
-        if (auto refused = small.tmpfs(area.at("game"), smallDisk, inodes ? 32 : 0))
+        if (auto refused = small.tmpfs(area.at("game"), smallDisk, c.disk->inodes))
             FAULTS_SKIP(counted, "a full disk needs a small tmpfs: " + *refused);
     }
     oldGame(area);
-    if (c.setup == "no flag in pack")
-        area.remove("pack/queladdon/flag.bm2");
-    if (c.setup == "no bomb2, Thrust in pack") {
-        area.remove("pack/shipaddon/bomb2.wa2");
-        area.remove("pack/shipaddon/Thrust.wa2");
-    }
-    if (c.setup == "no banner folder")
-        area.remove("pack/banner");
-    if (c.setup == "pack folder is a file") {
-        area.remove("pack/queladdon");
-        area.file("pack/queladdon", "not a folder");
-    }
-    if (c.setup == "read-only game files") {
-        FAULTS_CHECK(chmod(area.at("game/flag.bm2").c_str(), 0444) == 0);
-        FAULTS_CHECK(chmod(area.at("game/Rocket.BM2").c_str(), 0444) == 0);
-    }
-    if (c.setup == "directory at target") {
-        area.directory("game/icons.bm2");
-        area.file("game/icons.bm2/inside", "kept");
-    }
-    if (c.setup == "links at targets") {
-        area.link("game/repel.bm2", "../outside/real.bm2");
-        area.link("game/prizes.bm2", "nowhere");
-        area.link("game/hlthbar.bm2", "../outside");
-    }
-    if (c.setup == "acl and attributes") {
-        // A game file shared with one other user and carrying a note of the player's; another
-        // without an ACL, in a directory whose default ACL would give new files more.
-        FAULTS_CHECK(chmod(area.at("game/disp.bm2").c_str(), 0640) == 0);
-        FAULTS_CHECK(chmod(area.at("game/flag.bm2").c_str(), 0640) == 0);
-        std::optional<std::string> refused =
-            attribute(area.at("game/disp.bm2"), "system.posix_acl_access",
-                      acl({{aclUserObject, 6},
-                           {aclUser, 6},
-                           {aclGroupObject, 4},
-                           {aclMask, 6},
-                           {aclOther, 0}}));
-        if (!refused)
-            refused = attribute(area.at("game/disp.bm2"), "user.note", "the player's own");
-        if (!refused)
-            refused = attribute(area.at("game"), "system.posix_acl_default",
-                                acl({{aclUserObject, 7},
-                                     {aclUser, 7},
-                                     {aclGroupObject, 5},
-                                     {aclMask, 7},
-                                     {aclOther, 5}}));
-        if (refused)
-            FAULTS_SKIP(counted, "no ACLs or user attributes here: " + *refused);
-    }
-    if (c.setup == "look-alike letters") {
-        area.remove("game/Rocket.BM2");
-        area.remove("game/ships.bm2");
-        area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
-        area.file("game/" + longShips, "a player's own, LONG S");
-    }
-    Flags flags;
-    if (c.setup == "links to pack files") {
-        area.remove("game/disp.bm2");
-        area.link("game/disp.bm2", "../pack/queladdon/Disp.bm2");
-        area.remove("game/flag.bm2");
-        FAULTS_CHECK(::link(area.at("pack/queladdon/flag.bm2").c_str(),
-                            area.at("game/flag.bm2").c_str()) == 0);
-    }
-    if (c.setup == "trailing dot")
-        area.directory("game.");
-    if (c.setup == "case variants") {
-        area.remove("game/disp.bm2");
-        area.file("game/Disp.bm2", "old Disp");
-        area.file("game/DISP.BM2", "old DISP");
-    }
-    if (c.setup == "append-only game directory")
-        if (auto refused = flags.add(area.at("game"), FS_APPEND_FL))
-            FAULTS_SKIP(counted, *refused);
-    if (inodes)
-        for (int n = 0;; ++n) {
-            const int fd = open(area.at("game/zones/inode" + std::to_string(n)).c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd < 0)
-                break;
-            close(fd);
-        }
-    if (c.setup == "disk full")
-        fill(area.at("game"), 0);
-    if (c.setup == "disk nearly full")
-        fill(area.at("game"), 32 * 1024);
-    std::optional<Unwritable> unwritable;
-    if (c.setup == "read-only game directory") {
-        unwritable.emplace(area.at("game"));
-        if (unwritable->way() == Unwritable::Way::None)
-            FAULTS_SKIP(counted, unwritable->why());
-        // Without a mount the directory refuses every new file, older ones included.
-        if (unwritable->way() == Unwritable::Way::Mode)
-            for (std::string& f : c.failures)
-                f = f.substr(0, f.find('|')) + "|{root}/game: {unwritable}";
-    }
+    Stage stage{.area = area,
+                .failures = namedTemporary() && c.failuresNamed ? *c.failuresNamed : c.failures};
+    if (c.setup)
+        c.setup(stage);
+    if (stage.skipped)
+        FAULTS_SKIP(counted, *stage.skipped);
     const Snapshot before = snapshot(area.root());
 
     const std::string gameText = place(c.game, area), packText = place(c.pack, area);
     Operation install{Operation::Kind::Install, &groupAt(c.group), gameText, packText};
-    if (c.setup == "vanishes")
-        install.vanish = {5, area.at("game"), area.at("gone")};
+    if (c.vanishesAfter)
+        install.vanish = {*c.vanishesAfter, area.at("game"), area.at("gone")};
     Session session(area.root(), area.at("prefix"));
     const Outcome outcome = session.operate(install);
     // A runner that did not end its run is a failure of the case, never a reason to skip it.
@@ -549,10 +488,11 @@ void runInstall(InstallCase c) {
 
     std::vector<std::string> wanted;
     std::set<std::string> failed;
-    for (const Expect& e : expects(c.failures)) {
+    for (const Expect& e : expects(stage.failures)) {
         failed.insert(e.literal);
         const std::string reason =
-            unwritable ? replaced(e.reason, "{unwritable}", unwritable->reason()) : e.reason;
+            stage.unwritable ? replaced(e.reason, "{unwritable}", stage.unwritable->reason())
+                             : e.reason;
         std::string source;
         for (const auto& m : addons::groupFiles(groupAt(c.group).id))
             if (m.target == e.literal)
@@ -562,44 +502,33 @@ void runInstall(InstallCase c) {
         wanted.push_back(withReason(wrong, place(reason, area)));
     }
     Expected expected(before);
-    const std::string landed = c.setup == "vanishes"              ? "gone"
-                               : c.setup == "trailing dot"        ? "game."
-                               : c.setup == "pack folder as game" ? "pack/queladdon"
-                                                                  : "game";
-    if (c.setup == "vanishes")
+    const std::string landed = c.vanishesAfter ? "gone" : c.lands;
+    if (c.vanishesAfter)
         expected.move("game", "gone");
     if (c.cause)
         FAULTS_CHECK(listed(causesBesides(got, *c.cause, native(area.at("game")))) == "");
-    if (c.setup == "case variants") {
-        // The game opens the first spelling in the directory's order: that one is the pack's.
-        // What becomes of the other is up to the program.
-        const std::string opened = firstVariant(area.at("game"), "disp.bm2");
-        FAULTS_CHECK(opened != "");
-        FAULTS_CHECK_MESSAGE(
-            snapshot(area.at("game"))[opened].data == packContent("\\queladdon\\Disp.bm2"), opened);
-        for (const char* variant : {"game/Disp.bm2", "game/DISP.BM2"}) {
-            expected.items[variant].free = true;
-            failed.insert("\\disp.bm2");
-        }
-    }
     for (const auto& m : addons::groupFiles(groupAt(c.group).id))
         if (!failed.count(std::string(m.target)))
             expected.written(
                 expected.landing(landed, gameName(m.target)),
-                packContent(m.source, disk && std::count(bigOnes.begin(), bigOnes.end(), m.target)
+                packContent(m.source, c.disk && std::count(bigOnes.begin(), bigOnes.end(), m.target)
                                           ? bigSize
                                           : 0));
-    judge(expected, area.root(), unwritable, got, wanted, counted);
+    if (stage.afterwards)
+        stage.afterwards(expected);
+    judge(expected, area.root(), stage.unwritable, got, wanted, counted);
 }
 
 struct UninstallCase {
     const char* name;
-    std::string setup;
-    std::string game;
-    std::string action;
-    std::vector<std::string> failures; // "target literal|reason"
-    std::vector<std::string> kept;     // target literals still there afterwards
-    bool fault;
+    std::string game = "{root}/game";
+    Setup setup{}; // none: every squad file in the game directory, as the runner lays them out
+    // The game directory moved away to "gone" after this many file-service calls.
+    std::optional<int> vanishesAfter{};
+    std::string action = "delete";       // the step each failure names
+    std::vector<std::string> failures{}; // "target literal|reason"
+    std::vector<std::string> kept{};     // target literals still there afterwards
+    bool fault;                          // a fault is put in the operation's way
     Known known{};
 };
 
@@ -617,64 +546,17 @@ void runUninstall(const UninstallCase& c) {
     for (const auto& m : addons::groupFiles(squad.id))
         area.file("game/" + (m.target == "\\rocket.bm2" ? "Rocket.BM2" : gameName(m.target)),
                   packContent(m.source));
-    if (c.setup == "read-only game file")
-        FAULTS_CHECK(chmod(area.at("game/flag.bm2").c_str(), 0444) == 0);
-    if (c.setup == "directory and links") {
-        area.remove("game/icons.bm2");
-        area.directory("game/icons.bm2");
-        area.file("game/icons.bm2/inside", "kept");
-        area.remove("game/repel.bm2");
-        area.link("game/repel.bm2", "../outside/real.bm2");
-        area.remove("game/prizes.bm2");
-        area.link("game/prizes.bm2", "nowhere");
-        area.remove("game/hlthbar.bm2");
-        area.link("game/hlthbar.bm2", "../outside");
-    }
-    if (c.setup == "look-alike letters") {
-        area.remove("game/Rocket.BM2");
-        area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
-    }
-    if (c.setup == "links into the pack") {
-        area.remove("game/disp.bm2");
-        area.link("game/disp.bm2", "../pack/queladdon/Disp.bm2");
-        area.remove("game/flag.bm2");
-        FAULTS_CHECK(::link(area.at("pack/queladdon/flag.bm2").c_str(),
-                            area.at("game/flag.bm2").c_str()) == 0);
-    }
-    if (c.setup == "pipe and device") {
-        area.remove("game/icons.bm2");
-        FAULTS_CHECK(mkfifo(area.at("game/icons.bm2").c_str(), 0644) == 0);
-        area.remove("game/prizes.bm2");
-        FAULTS_CHECK(mknod(area.at("game/prizes.bm2").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0);
-    }
-    if (c.setup == "case variants")
-        area.file("game/DISP.BM2", "another spelling");
-    if (c.setup == "hidden and system") {
-        // As Wine keeps them: the attribute bits in hexadecimal, hidden 2, system 4.
-        for (const auto& [file, bits] :
-             {std::pair{"game/disp.bm2", "0x2"}, {"game/flag.bm2", "0x4"}})
-            if (auto refused = attribute(area.at(file), "user.DOSATTRIB", bits))
-                FAULTS_SKIP(counted, *refused);
-    }
-    Flags flags;
-    if (c.setup == "immutable game file")
-        if (auto refused = flags.add(area.at("game/flag.bm2"), FS_IMMUTABLE_FL))
-            FAULTS_SKIP(counted, *refused);
-    if (c.setup == "append-only game directory")
-        if (auto refused = flags.add(area.at("game"), FS_APPEND_FL))
-            FAULTS_SKIP(counted, *refused);
-    std::optional<Unwritable> unwritable;
-    if (c.setup == "read-only game directory") {
-        unwritable.emplace(area.at("game"));
-        if (unwritable->way() == Unwritable::Way::None)
-            FAULTS_SKIP(counted, unwritable->why());
-    }
+    Stage stage{.area = area, .failures = c.failures};
+    if (c.setup)
+        c.setup(stage);
+    if (stage.skipped)
+        FAULTS_SKIP(counted, *stage.skipped);
     const Snapshot before = snapshot(area.root());
 
     const std::string gameText = place(c.game, area);
     Operation uninstall{Operation::Kind::Uninstall, &squad, gameText, native(area.at("pack"))};
-    if (c.setup == "vanishes")
-        uninstall.vanish = {5, area.at("game"), area.at("gone")};
+    if (c.vanishesAfter)
+        uninstall.vanish = {*c.vanishesAfter, area.at("game"), area.at("gone")};
     Session session(area.root(), area.at("prefix"));
     const Outcome outcome = session.operate(uninstall);
     FAULTS_CHECK_MESSAGE(!outcome.refused, outcome.refused.value_or(""));
@@ -682,32 +564,63 @@ void runUninstall(const UninstallCase& c) {
     tally().failures += static_cast<int>(got.size());
 
     std::vector<std::string> wanted;
-    for (const Expect& e : expects(c.failures)) {
+    for (const Expect& e : expects(stage.failures)) {
         const std::string reason =
-            unwritable ? replaced(e.reason, "{unwritable}", unwritable->reason()) : e.reason;
+            stage.unwritable ? replaced(e.reason, "{unwritable}", stage.unwritable->reason())
+                             : e.reason;
         wanted.push_back(withReason(c.action + " " + gameText + e.literal, place(reason, area)));
     }
     Expected expected(before);
-    const std::string landed = c.setup == "vanishes" ? "gone" : "game";
-    if (c.setup == "vanishes")
+    const std::string landed = c.vanishesAfter ? "gone" : "game";
+    if (c.vanishesAfter)
         expected.move("game", "gone");
     for (const auto& m : addons::groupFiles(squad.id))
         if (std::find(c.kept.begin(), c.kept.end(), std::string(m.target)) == c.kept.end())
             expected.removed(expected.landing(landed, gameName(m.target)));
-    // Each spelling is that name to the game: none may stay.
-    if (c.setup == "case variants") {
-        expected.removed("game/DISP.BM2");
-        expected.removed("game/disp.bm2");
-    }
-    judge(expected, area.root(), unwritable, got, wanted, counted);
+    if (stage.afterwards)
+        stage.afterwards(expected);
+    judge(expected, area.root(), stage.unwritable, got, wanted, counted);
+}
+
+// Set-ups that more than one row makes.
+
+// The game directory made read-only; skipped where this process can do so by no means.
+void unwritableGame(Stage& s) {
+    s.unwritable.emplace(s.area.at("game"));
+    if (s.unwritable->way() == Unwritable::Way::None)
+        s.skip(s.unwritable->why());
+}
+
+// New files may be made there, but nothing renamed or removed.
+void appendOnlyGame(Stage& s) {
+    if (auto refused = s.flags.add(s.area.at("game"), FS_APPEND_FL))
+        s.skip(*refused);
+}
+
+// A link into the pack and a hard link to a pack file at game files' names.
+void linksIntoPack(Stage& s) {
+    s.area.remove("game/disp.bm2");
+    s.area.link("game/disp.bm2", "../pack/queladdon/Disp.bm2");
+    s.area.remove("game/flag.bm2");
+    FAULTS_CHECK(::link(s.area.at("pack/queladdon/flag.bm2").c_str(),
+                        s.area.at("game/flag.bm2").c_str()) == 0);
+}
+
+// The player's own files beside the game's, their names with look-alikes of the game files'
+// letters.
+void lookAlikes(Stage& s) {
+    s.area.remove("game/Rocket.BM2");
+    s.area.remove("game/ships.bm2");
+    s.area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
+    s.area.file("game/" + longShips, "a player's own, LONG S");
 }
 
 struct TextCase {
     const char* name;
     std::string game;
-    std::string lands;       // where the files land; "/" the top of the system
-    std::string reason;      // why each copy failed
-    std::string checkReason; // why each test failed, on uninstall
+    std::string lands{};       // where the files land; "/" the top of the system; none: nowhere
+    std::string reason{};      // why each copy failed
+    std::string checkReason{}; // why each test failed, on uninstall
     Known known{};
     // The Windows system takes the text as it is and finds no file there: nothing to report
     // on uninstall.
@@ -1254,7 +1167,6 @@ void runVolume(Volume::Kind kind, Known known) {
 } // namespace
 
 TEST_CASE("install while something goes wrong") {
-    const std::string game = "{root}/game", pack = "{root}/pack";
     const int squad = 0, banners = 1, graphics = 2, sounds = 3;
     const auto every = [](int group, const std::string& reason) {
         std::vector<std::string> out;
@@ -1263,184 +1175,257 @@ TEST_CASE("install while something goes wrong") {
         return out;
     };
     const InstallCase cases[] = {
-        {"pack file missing",
-         squad,
-         "no flag in pack",
-         game,
-         pack,
-         {"\\flag.bm2|{root}/pack/queladdon/flag.bm2: No such file or directory"},
-         true},
-        {"pack files missing, sounds",
-         sounds,
-         "no bomb2, Thrust in pack",
-         game,
-         pack,
-         {"\\bomb2.wa2|{root}/pack/shipaddon/bomb2.wa2: No such file or directory",
-          "\\Thrust.wa2|{root}/pack/shipaddon/Thrust.wa2: No such file or "
-          "directory"},
-         true},
-        {"pack folder missing", banners, "no banner folder", game, pack,
-         every(banners, "{root}/pack/banner: No such file or directory"), true},
-        {"pack folder is a file", squad, "pack folder is a file", game, pack,
-         every(squad, "{root}/pack/queladdon: Not a directory"), true},
-        {"whole pack missing", squad, "", game, "{root}/nopack",
-         every(squad, "{root}/nopack: No such file or directory"), true},
-        {"game directory missing", squad, "", "{root}/nogame", pack,
-         every(squad, "{root}/nogame: No such file or directory"), true},
-        {"game directory is a file", squad, "", "{root}/game/subspace.exe", pack,
-         every(squad, "{root}/game/subspace.exe: Not a directory"), true},
+        {.name = "pack file missing",
+         .group = squad,
+         .setup = [](Stage& s) { s.area.remove("pack/queladdon/flag.bm2"); },
+         .failures = {"\\flag.bm2|{root}/pack/queladdon/flag.bm2: No such file or directory"},
+         .fault = true},
+        {.name = "pack files missing, sounds",
+         .group = sounds,
+         .setup =
+             [](Stage& s) {
+                 s.area.remove("pack/shipaddon/bomb2.wa2");
+                 s.area.remove("pack/shipaddon/Thrust.wa2");
+             },
+         .failures = {"\\bomb2.wa2|{root}/pack/shipaddon/bomb2.wa2: No such file or directory",
+                      "\\Thrust.wa2|{root}/pack/shipaddon/Thrust.wa2: No such file or "
+                      "directory"},
+         .fault = true},
+        {.name = "pack folder missing",
+         .group = banners,
+         .setup = [](Stage& s) { s.area.remove("pack/banner"); },
+         .failures = every(banners, "{root}/pack/banner: No such file or directory"),
+         .fault = true},
+        {.name = "pack folder is a file",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 s.area.remove("pack/queladdon");
+                 s.area.file("pack/queladdon", "not a folder");
+             },
+         .failures = every(squad, "{root}/pack/queladdon: Not a directory"),
+         .fault = true},
+        {.name = "whole pack missing",
+         .group = squad,
+         .pack = "{root}/nopack",
+         .failures = every(squad, "{root}/nopack: No such file or directory"),
+         .fault = true},
+        {.name = "game directory missing",
+         .group = squad,
+         .game = "{root}/nogame",
+         .failures = every(squad, "{root}/nogame: No such file or directory"),
+         .fault = true},
+        {.name = "game directory is a file",
+         .group = squad,
+         .game = "{root}/game/subspace.exe",
+         .failures = every(squad, "{root}/game/subspace.exe: Not a directory"),
+         .fault = true},
         // Read as a mount: an older file is refused by its own name, a new one by the directory.
-        {"game directory read-only",
-         squad,
-         "read-only game directory",
-         game,
-         pack,
-         {"\\disp.bm2|{root}/game/disp.bm2: {unwritable}",
-          "\\flag.bm2|{root}/game/flag.bm2: {unwritable}",
-          "\\hlthbar.bm2|{root}/game: {unwritable}", "\\icons.bm2|{root}/game: {unwritable}",
-          "\\prizes.bm2|{root}/game: {unwritable}", "\\repel.bm2|{root}/game: {unwritable}",
-          "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
-          "\\ssshield.bm2|{root}/game: {unwritable}"},
-         true,
-         {},
-         addons::Cause::ReadOnlyDirectory},
-        {"game files read-only",
-         squad,
-         "read-only game files",
-         game,
-         pack,
-         {"\\flag.bm2|{root}/game/flag.bm2: the file is read-only",
-          "\\rocket.bm2|{root}/game/Rocket.BM2: the file is read-only"},
-         true},
-        {"directory at a game file's name",
-         squad,
-         "directory at target",
-         game,
-         pack,
-         {"\\icons.bm2|{root}/game/icons.bm2: Is a directory"},
-         true},
+        {.name = "game directory read-only",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 unwritableGame(s);
+                 // Without a mount the directory refuses every new file, older ones included.
+                 if (s.unwritable->way() == Unwritable::Way::Mode)
+                     for (std::string& f : s.failures)
+                         f = f.substr(0, f.find('|')) + "|{root}/game: {unwritable}";
+             },
+         .failures = {"\\disp.bm2|{root}/game/disp.bm2: {unwritable}",
+                      "\\flag.bm2|{root}/game/flag.bm2: {unwritable}",
+                      "\\hlthbar.bm2|{root}/game: {unwritable}",
+                      "\\icons.bm2|{root}/game: {unwritable}",
+                      "\\prizes.bm2|{root}/game: {unwritable}",
+                      "\\repel.bm2|{root}/game: {unwritable}",
+                      "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
+                      "\\ssshield.bm2|{root}/game: {unwritable}"},
+         .fault = true,
+         .cause = addons::Cause::ReadOnlyDirectory},
+        {.name = "game files read-only",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 FAULTS_CHECK(chmod(s.area.at("game/flag.bm2").c_str(), 0444) == 0);
+                 FAULTS_CHECK(chmod(s.area.at("game/Rocket.BM2").c_str(), 0444) == 0);
+             },
+         .failures = {"\\flag.bm2|{root}/game/flag.bm2: the file is read-only",
+                      "\\rocket.bm2|{root}/game/Rocket.BM2: the file is read-only"},
+         .fault = true},
+        {.name = "directory at a game file's name",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 s.area.directory("game/icons.bm2");
+                 s.area.file("game/icons.bm2/inside", "kept");
+             },
+         .failures = {"\\icons.bm2|{root}/game/icons.bm2: Is a directory"},
+         .fault = true},
         // Not a fault: links at the targets' names give way to the new files.
-        {"links at game files' names",
-         squad,
-         "links at targets",
-         game,
-         pack,
-         {},
-         false,
-         {nullptr, "a link to a directory at a game file's name is refused: Wine takes it for the "
-                   "directory, replaces no directory, acts on the directory through the link (an "
-                   "empty one is deleted, a rename moves it) and shows no reparse data (4390)"}},
+        {.name = "links at game files' names",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 s.area.link("game/repel.bm2", "../outside/real.bm2");
+                 s.area.link("game/prizes.bm2", "nowhere");
+                 s.area.link("game/hlthbar.bm2", "../outside");
+             },
+         .fault = false,
+         .known = {.onWindows = "a link to a directory at a game file's name is refused: Wine "
+                                "takes it for the directory, replaces no directory, acts on the "
+                                "directory through the link (an empty one is deleted, a rename "
+                                "moves it) and shows no reparse data (4390)"}},
         // The replaced file's mode, ACL and attributes stay; none comes from the directory's
         // default ACL.
-        {"ACL and extended attributes of game files",
-         squad,
-         "acl and attributes",
-         game,
-         pack,
-         {},
-         true,
-         {nullptr, "a replaced file loses its mode, ACL and extended attributes: Wine keeps no "
-                   "extended attributes (0xC0000052) and shows no ACL, and a security descriptor "
-                   "ties the user's and group's bits (0600's own, or the owner alone: 0770)"}},
+        {.name = "ACL and extended attributes of game files",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 // A game file shared with one other user and carrying a note of the player's;
+                 // another without an ACL, in a directory whose default ACL would give new
+                 // files more.
+                 FAULTS_CHECK(chmod(s.area.at("game/disp.bm2").c_str(), 0640) == 0);
+                 FAULTS_CHECK(chmod(s.area.at("game/flag.bm2").c_str(), 0640) == 0);
+                 std::optional<std::string> refused =
+                     attribute(s.area.at("game/disp.bm2"), "system.posix_acl_access",
+                               acl({{aclUserObject, 6},
+                                    {aclUser, 6},
+                                    {aclGroupObject, 4},
+                                    {aclMask, 6},
+                                    {aclOther, 0}}));
+                 if (!refused)
+                     refused =
+                         attribute(s.area.at("game/disp.bm2"), "user.note", "the player's own");
+                 if (!refused)
+                     refused = attribute(s.area.at("game"), "system.posix_acl_default",
+                                         acl({{aclUserObject, 7},
+                                              {aclUser, 7},
+                                              {aclGroupObject, 5},
+                                              {aclMask, 7},
+                                              {aclOther, 5}}));
+                 if (refused)
+                     s.skip("no ACLs or user attributes here: " + *refused);
+             },
+         .fault = true,
+         .known = {.onWindows = "a replaced file loses its mode, ACL and extended attributes: "
+                                "Wine keeps no extended attributes (0xC0000052) and shows no "
+                                "ACL, and a security descriptor ties the user's and group's bits "
+                                "(0600's own, or the owner alone: 0770)"}},
         // "rocket.bm2" and "ships.bm2" are new files beside the player's look-alikes.
-        {"look-alike letters in game files' names, squad add-ons",
-         squad,
-         "look-alike letters",
-         game,
-         pack,
-         {},
-         true},
-        {"look-alike letters in game files' names, graphics",
-         graphics,
-         "look-alike letters",
-         game,
-         pack,
-         {},
-         true},
-        {"game directory vanishes after the fifth file",
-         squad,
-         "vanishes",
-         game,
-         pack,
-         {"\\repel.bm2|{root}/game: No such file or directory",
-          "\\rocket.bm2|{root}/game: No such file or directory",
-          "\\ssshield.bm2|{root}/game: No such file or directory"},
-         true},
-        {"two case variants of a game file", squad, "case variants", game, pack, {}, true},
-        {"links and hard links to the pack files at game files' names",
-         squad,
-         "links to pack files",
-         game,
-         pack,
-         {},
-         false},
-        {"game directory is the pack folder",
-         squad,
-         "pack folder as game",
-         "{root}/pack/queladdon",
-         pack,
-         {},
-         false},
+        {.name = "look-alike letters in game files' names, squad add-ons",
+         .group = squad,
+         .setup = lookAlikes,
+         .fault = true},
+        {.name = "look-alike letters in game files' names, graphics",
+         .group = graphics,
+         .setup = lookAlikes,
+         .fault = true},
+        {.name = "game directory vanishes after the fifth file",
+         .group = squad,
+         .vanishesAfter = 5,
+         .failures = {"\\repel.bm2|{root}/game: No such file or directory",
+                      "\\rocket.bm2|{root}/game: No such file or directory",
+                      "\\ssshield.bm2|{root}/game: No such file or directory"},
+         .fault = true},
+        {.name = "two case variants of a game file",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 s.area.remove("game/disp.bm2");
+                 s.area.file("game/Disp.bm2", "old Disp");
+                 s.area.file("game/DISP.BM2", "old DISP");
+                 s.afterwards = [&area = s.area](Expected& expected) {
+                     // The game opens the first spelling in the directory's order: that one is
+                     // the pack's. What becomes of the other is up to the program.
+                     const std::string opened = firstVariant(area.at("game"), "disp.bm2");
+                     FAULTS_CHECK(opened != "");
+                     FAULTS_CHECK_MESSAGE(snapshot(area.at("game"))[opened].data ==
+                                              packContent("\\queladdon\\Disp.bm2"),
+                                          opened);
+                     for (const char* variant : {"game/Disp.bm2", "game/DISP.BM2"})
+                         expected.items[variant].free = true;
+                 };
+             },
+         .fault = true},
+        {.name = "links and hard links to the pack files at game files' names",
+         .group = squad,
+         .setup = linksIntoPack,
+         .fault = false},
+        {.name = "game directory is the pack folder",
+         .group = squad,
+         .game = "{root}/pack/queladdon",
+         .lands = "pack/queladdon",
+         .fault = false},
         // "game." and "game" are two directories: the files go into the one chosen.
-        {"game directory named with a trailing dot",
-         squad,
-         "trailing dot",
-         "{root}/game.",
-         pack,
-         {},
-         false},
+        {.name = "game directory named with a trailing dot",
+         .group = squad,
+         .game = "{root}/game.",
+         .setup = [](Stage& s) { s.area.directory("game."); },
+         .lands = "game.",
+         .fault = false},
         // New files may be made there, but nothing renamed or removed: what failed leaves
         // nothing.
-        {"game directory append-only",
-         squad,
-         "append-only game directory",
-         game,
-         pack,
-         {"\\disp.bm2|{root}/game/disp.bm2: Operation not permitted",
-          "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
-          "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted"},
-         true,
-         {nullptr, "the first failed copy's temporary file stays, and new files are not put in "
-                   "place: Wine shows no append-only flag, and its renames and deletes there are "
-                   "refused"}},
-        {"disk without free inodes",
-         squad,
-         "disk without inodes",
-         game,
-         pack,
-         every(squad, "{root}/game: No space left on device"),
-         true,
-         {},
-         addons::Cause::NoSpace},
-        {"disk full",
-         squad,
-         "disk full",
-         game,
-         pack,
-         {"\\disp.bm2|{root}/game/disp.bm2: No space left on device",
-          "\\flag.bm2|{root}/game/flag.bm2: No space left on device",
-          "\\hlthbar.bm2|{root}/game/hlthbar.bm2: No space left on device",
-          "\\icons.bm2|{root}/game/icons.bm2: No space left on device",
-          "\\prizes.bm2|{root}/game/prizes.bm2: No space left on device",
-          "\\repel.bm2|{root}/game/repel.bm2: No space left on device",
-          "\\rocket.bm2|{root}/game/Rocket.BM2: No space left on device",
-          "\\ssshield.bm2|{root}/game/ssshield.bm2: No space left on device"},
-         true,
-         {},
-         addons::Cause::NoSpace},
+        {.name = "game directory append-only",
+         .group = squad,
+         .setup = appendOnlyGame,
+         .failures = {"\\disp.bm2|{root}/game/disp.bm2: Operation not permitted",
+                      "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
+                      "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted"},
+         // A file made under a temporary name could be neither renamed nor removed again, so
+         // every copy is refused before it starts; only the unnamed file, complete before it
+         // has a name, can still bring a new file there.
+         .failuresNamed = {{"\\disp.bm2|{root}/game/disp.bm2: Operation not permitted",
+                            "\\flag.bm2|{root}/game/flag.bm2: Operation not permitted",
+                            "\\hlthbar.bm2|{root}/game: Operation not permitted",
+                            "\\icons.bm2|{root}/game: Operation not permitted",
+                            "\\prizes.bm2|{root}/game: Operation not permitted",
+                            "\\repel.bm2|{root}/game: Operation not permitted",
+                            "\\rocket.bm2|{root}/game/Rocket.BM2: Operation not permitted",
+                            "\\ssshield.bm2|{root}/game: Operation not permitted"}},
+         .fault = true,
+         .known = {.onWindows = "the first failed copy's temporary file stays, and new files are "
+                                "not put in place: Wine shows no append-only flag, and its "
+                                "renames and deletes there are refused"}},
+        {.name = "disk without free inodes",
+         .group = squad,
+         .disk = SmallDisk{.inodes = 32},
+         .setup =
+             [](Stage& s) {
+                 for (int n = 0;; ++n) {
+                     const int fd = open(s.area.at("game/zones/inode" + std::to_string(n)).c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                     if (fd < 0)
+                         break;
+                     close(fd);
+                 }
+             },
+         .failures = every(squad, "{root}/game: No space left on device"),
+         .fault = true,
+         .cause = addons::Cause::NoSpace},
+        {.name = "disk full",
+         .group = squad,
+         .disk = SmallDisk{},
+         .setup = [](Stage& s) { fill(s.area.at("game"), 0); },
+         .failures = {"\\disp.bm2|{root}/game/disp.bm2: No space left on device",
+                      "\\flag.bm2|{root}/game/flag.bm2: No space left on device",
+                      "\\hlthbar.bm2|{root}/game/hlthbar.bm2: No space left on device",
+                      "\\icons.bm2|{root}/game/icons.bm2: No space left on device",
+                      "\\prizes.bm2|{root}/game/prizes.bm2: No space left on device",
+                      "\\repel.bm2|{root}/game/repel.bm2: No space left on device",
+                      "\\rocket.bm2|{root}/game/Rocket.BM2: No space left on device",
+                      "\\ssshield.bm2|{root}/game/ssshield.bm2: No space left on device"},
+         .fault = true,
+         .cause = addons::Cause::NoSpace},
         // Room for the small files only: the big ones break off part-way.
-        {"disk nearly full",
-         squad,
-         "disk nearly full",
-         game,
-         pack,
-         {"\\disp.bm2|{root}/game/disp.bm2: No space left on device",
-          "\\hlthbar.bm2|{root}/game/hlthbar.bm2: No space left on device",
-          "\\prizes.bm2|{root}/game/prizes.bm2: No space left on device",
-          "\\rocket.bm2|{root}/game/Rocket.BM2: No space left on device"},
-         true,
-         {},
-         addons::Cause::NoSpace},
+        {.name = "disk nearly full",
+         .group = squad,
+         .disk = SmallDisk{},
+         .setup = [](Stage& s) { fill(s.area.at("game"), 32 * 1024); },
+         .failures = {"\\disp.bm2|{root}/game/disp.bm2: No space left on device",
+                      "\\hlthbar.bm2|{root}/game/hlthbar.bm2: No space left on device",
+                      "\\prizes.bm2|{root}/game/prizes.bm2: No space left on device",
+                      "\\rocket.bm2|{root}/game/Rocket.BM2: No space left on device"},
+         .fault = true,
+         .cause = addons::Cause::NoSpace},
     };
     for (const InstallCase& c : cases)
         SUBCASE(c.name) {
@@ -1449,7 +1434,6 @@ TEST_CASE("install while something goes wrong") {
 }
 
 TEST_CASE("uninstall while something goes wrong") {
-    const std::string game = "{root}/game";
     std::vector<std::string> all;
     for (const auto& m : addons::groupFiles(addons::GroupId::SquadAddons))
         all.emplace_back(m.target);
@@ -1473,91 +1457,120 @@ TEST_CASE("uninstall while something goes wrong") {
     };
     const std::vector<std::string> allButTwo(all.begin() + 2, all.end());
     const UninstallCase cases[] = {
-        {"game file read-only",
-         "read-only game file",
-         game,
-         "delete",
-         {"\\flag.bm2|{root}/game/flag.bm2: the file is read-only"},
-         {"\\flag.bm2"},
-         true},
+        {.name = "game file read-only",
+         .setup =
+             [](Stage& s) { FAULTS_CHECK(chmod(s.area.at("game/flag.bm2").c_str(), 0444) == 0); },
+         .failures = {"\\flag.bm2|{root}/game/flag.bm2: the file is read-only"},
+         .kept = {"\\flag.bm2"},
+         .fault = true},
         // A directory, a dangling link and a link to a directory are no game files: left alone
         // without a word. A link to a file goes, the file it leads to stays.
-        {"directory and links at game files' names",
-         "directory and links",
-         game,
-         "delete",
-         {},
-         {"\\hlthbar.bm2", "\\icons.bm2", "\\prizes.bm2"},
-         false},
-        {"game directory read-only",
-         "read-only game directory",
-         game,
-         "delete",
-         {"\\disp.bm2|{root}/game/disp.bm2: {unwritable}",
-          "\\flag.bm2|{root}/game/flag.bm2: {unwritable}",
-          "\\hlthbar.bm2|{root}/game/hlthbar.bm2: {unwritable}",
-          "\\icons.bm2|{root}/game/icons.bm2: {unwritable}",
-          "\\prizes.bm2|{root}/game/prizes.bm2: {unwritable}",
-          "\\repel.bm2|{root}/game/repel.bm2: {unwritable}",
-          "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
-          "\\ssshield.bm2|{root}/game/ssshield.bm2: {unwritable}"},
-         all,
-         true},
+        {.name = "directory and links at game files' names",
+         .setup =
+             [](Stage& s) {
+                 s.area.remove("game/icons.bm2");
+                 s.area.directory("game/icons.bm2");
+                 s.area.file("game/icons.bm2/inside", "kept");
+                 s.area.remove("game/repel.bm2");
+                 s.area.link("game/repel.bm2", "../outside/real.bm2");
+                 s.area.remove("game/prizes.bm2");
+                 s.area.link("game/prizes.bm2", "nowhere");
+                 s.area.remove("game/hlthbar.bm2");
+                 s.area.link("game/hlthbar.bm2", "../outside");
+             },
+         .kept = {"\\hlthbar.bm2", "\\icons.bm2", "\\prizes.bm2"},
+         .fault = false},
+        {.name = "game directory read-only",
+         .setup = unwritableGame,
+         .failures = {"\\disp.bm2|{root}/game/disp.bm2: {unwritable}",
+                      "\\flag.bm2|{root}/game/flag.bm2: {unwritable}",
+                      "\\hlthbar.bm2|{root}/game/hlthbar.bm2: {unwritable}",
+                      "\\icons.bm2|{root}/game/icons.bm2: {unwritable}",
+                      "\\prizes.bm2|{root}/game/prizes.bm2: {unwritable}",
+                      "\\repel.bm2|{root}/game/repel.bm2: {unwritable}",
+                      "\\rocket.bm2|{root}/game/Rocket.BM2: {unwritable}",
+                      "\\ssshield.bm2|{root}/game/ssshield.bm2: {unwritable}"},
+         .kept = all,
+         .fault = true},
         // A link goes, never what it leads to: the pack's own file stays.
-        {"links into the pack at game files' names",
-         "links into the pack",
-         game,
-         "delete",
-         {},
-         {},
-         false},
+        {.name = "links into the pack at game files' names",
+         .setup = linksIntoPack,
+         .fault = false},
         // What is not an ordinary file is no game file: left alone without a word.
-        {"a pipe and a device at game files' names",
-         "pipe and device",
-         game,
-         "delete",
-         {},
-         {"\\icons.bm2", "\\prizes.bm2"},
-         false},
-        {"two case variants of a game file", "case variants", game, "delete", {}, {}, true},
+        {.name = "a pipe and a device at game files' names",
+         .setup =
+             [](Stage& s) {
+                 s.area.remove("game/icons.bm2");
+                 FAULTS_CHECK(mkfifo(s.area.at("game/icons.bm2").c_str(), 0644) == 0);
+                 s.area.remove("game/prizes.bm2");
+                 FAULTS_CHECK(mknod(s.area.at("game/prizes.bm2").c_str(), S_IFCHR | 0644,
+                                    makedev(1, 3)) == 0);
+             },
+         .kept = {"\\icons.bm2", "\\prizes.bm2"},
+         .fault = false},
+        {.name = "two case variants of a game file",
+         .setup =
+             [](Stage& s) {
+                 s.area.file("game/DISP.BM2", "another spelling");
+                 // Each spelling is that name to the game: none may stay.
+                 s.afterwards = [](Expected& expected) {
+                     expected.removed("game/DISP.BM2");
+                     expected.removed("game/disp.bm2");
+                 };
+             },
+         .fault = true},
         // Hidden and system files are absent to the game's look for a file, as Wine keeps them.
-        {"Wine's hidden and system game files",
-         "hidden and system",
-         game,
-         "delete",
-         {},
-         {"\\disp.bm2", "\\flag.bm2"},
-         false},
-        {"game file immutable",
-         "immutable game file",
-         game,
-         "delete",
-         {"\\flag.bm2|{root}/game/flag.bm2: the file is read-only"},
-         {"\\flag.bm2"},
-         true},
-        {"game directory append-only", "append-only game directory", game, "delete",
-         own("Operation not permitted"), all, true},
+        {.name = "Wine's hidden and system game files",
+         .setup =
+             [](Stage& s) {
+                 // As Wine keeps them: the attribute bits in hexadecimal, hidden 2, system 4.
+                 for (const auto& [file, bits] :
+                      {std::pair{"game/disp.bm2", "0x2"}, {"game/flag.bm2", "0x4"}})
+                     if (auto refused = attribute(s.area.at(file), "user.DOSATTRIB", bits))
+                         return s.skip(*refused);
+             },
+         .kept = {"\\disp.bm2", "\\flag.bm2"},
+         .fault = false},
+        {.name = "game file immutable",
+         .setup =
+             [](Stage& s) {
+                 if (auto refused = s.flags.add(s.area.at("game/flag.bm2"), FS_IMMUTABLE_FL))
+                     s.skip(*refused);
+             },
+         .failures = {"\\flag.bm2|{root}/game/flag.bm2: the file is read-only"},
+         .kept = {"\\flag.bm2"},
+         .fault = true},
+        {.name = "game directory append-only",
+         .setup = appendOnlyGame,
+         .failures = own("Operation not permitted"),
+         .kept = all,
+         .fault = true},
         // Test, delete, test, delete, test: gone. The third delete fails; from then on nothing
         // is found where the game directory was.
-        {"game directory vanishes after the fifth step",
-         "vanishes",
-         game,
-         "delete",
-         {"\\hlthbar.bm2|{root}/game: No such file or directory"},
-         allButTwo,
-         true},
+        {.name = "game directory vanishes after the fifth step",
+         .vanishesAfter = 5,
+         .failures = {"\\hlthbar.bm2|{root}/game: No such file or directory"},
+         .kept = allButTwo,
+         .fault = true},
         // The look-alike of "rocket.bm2" is the player's own and stays.
-        {"look-alike letters in game files' names",
-         "look-alike letters",
-         game,
-         "delete",
-         {},
-         {},
-         true},
-        {"game directory missing", "", "{root}/nogame", "delete", {}, all, true},
-        {"game directory is a file", "", "{root}/game/subspace.exe", "delete", {}, all, true},
-        {"drive letter without mapping", "", "Q:\\SubSpace", "check",
-         every("drive Q: has no mapping in the Wine prefix {root}/prefix"), all, true},
+        {.name = "look-alike letters in game files' names",
+         .setup =
+             [](Stage& s) {
+                 s.area.remove("game/Rocket.BM2");
+                 s.area.file("game/" + kelvinRocket, "a player's own, KELVIN SIGN");
+             },
+         .fault = true},
+        {.name = "game directory missing", .game = "{root}/nogame", .kept = all, .fault = true},
+        {.name = "game directory is a file",
+         .game = "{root}/game/subspace.exe",
+         .kept = all,
+         .fault = true},
+        {.name = "drive letter without mapping",
+         .game = "Q:\\SubSpace",
+         .action = "check",
+         .failures = every("drive Q: has no mapping in the Wine prefix {root}/prefix"),
+         .kept = all,
+         .fault = true},
     };
     for (const UninstallCase& c : cases)
         SUBCASE(c.name) {
@@ -1569,69 +1582,84 @@ TEST_CASE("uninstall while something goes wrong") {
 // squad add-ons. Either every file lands where the text leads and goes again, or every file is
 // reported with the reason, and the test area is left as it was.
 TEST_CASE("game-directory texts") {
-    const std::string none;
     const std::string unmapped = "drive Q: has no mapping in the Wine prefix {root}/prefix";
     const std::string tooLong = "the path is longer than 4095 bytes";
+    const std::string nameTooLong = "a name in the path is longer than 255 bytes";
     const TextCase cases[] = {
-        {"empty", "", "/", none, none},
-        {"a separator alone", "\\", "/", none, none},
-        {"the initial prompt",
-         "Your Subspace Path . .",
-         {},
-         "{root}/Your Subspace Path . .: No such file or directory",
-         none},
-        {"only blanks", "   ", {}, "{root}/   : No such file or directory", none},
-        {"trailing blanks", "{root}/game  ", {}, "{root}/game  : No such file or directory", none},
-        {"leading blanks", "  {root}/game", {}, "{root}/  : No such file or directory", none},
-        {"trailing backslash", "{root}/game\\", "game", none, none},
-        {"trailing slash", "{root}/game/", "game", none, none},
-        {"trailing double backslash", "{root}/game\\\\", "game", none, none},
-        {"backslashes and slashes mixed", "{winroot}\\game/Sub\\deep/", "game/Sub/deep", none,
-         none},
-        {"dot-dot inside the area", "{root}/pack/..\\game", "game", none, none},
-        {"dot-dot above the working directory", "..\\{base}\\game", "game", none, none},
-        {"relative to the working directory", "game\\Sub", "game/Sub", none, none},
-        {"other letter case than on disk", "{root}/GAME\\sub\\DEEP", "game/Sub/deep", none, none},
-        {"drive letter", "C:\\Games\\SubSpace", "prefix/drive_c/Games/SubSpace", none, none},
-        {"drive letter, small, no separator, other case", "c:games\\SUBSPACE",
-         "prefix/drive_c/Games/SubSpace", none, none},
-        {"drive root", "C:\\", "prefix/drive_c", none, none},
+        {.name = "empty", .game = "", .lands = "/"},
+        {.name = "a separator alone", .game = "\\", .lands = "/"},
+        {.name = "the initial prompt",
+         .game = "Your Subspace Path . .",
+         .reason = "{root}/Your Subspace Path . .: No such file or directory"},
+        {.name = "only blanks", .game = "   ", .reason = "{root}/   : No such file or directory"},
+        {.name = "trailing blanks",
+         .game = "{root}/game  ",
+         .reason = "{root}/game  : No such file or directory"},
+        {.name = "leading blanks",
+         .game = "  {root}/game",
+         .reason = "{root}/  : No such file or directory"},
+        {.name = "trailing backslash", .game = "{root}/game\\", .lands = "game"},
+        {.name = "trailing slash", .game = "{root}/game/", .lands = "game"},
+        {.name = "trailing double backslash", .game = "{root}/game\\\\", .lands = "game"},
+        {.name = "backslashes and slashes mixed",
+         .game = "{winroot}\\game/Sub\\deep/",
+         .lands = "game/Sub/deep"},
+        {.name = "dot-dot inside the area", .game = "{root}/pack/..\\game", .lands = "game"},
+        {.name = "dot-dot above the working directory",
+         .game = "..\\{base}\\game",
+         .lands = "game"},
+        {.name = "relative to the working directory", .game = "game\\Sub", .lands = "game/Sub"},
+        {.name = "other letter case than on disk",
+         .game = "{root}/GAME\\sub\\DEEP",
+         .lands = "game/Sub/deep"},
+        {.name = "drive letter",
+         .game = "C:\\Games\\SubSpace",
+         .lands = "prefix/drive_c/Games/SubSpace"},
+        {.name = "drive letter, small, no separator, other case",
+         .game = "c:games\\SUBSPACE",
+         .lands = "prefix/drive_c/Games/SubSpace"},
+        {.name = "drive root", .game = "C:\\", .lands = "prefix/drive_c"},
         // ".." at a drive's top stays there, as under Windows, never above drive_c.
-        {"dot-dot at a drive's top", "C:\\..\\..\\Games\\SubSpace", "prefix/drive_c/Games/SubSpace",
-         none, none},
-        {"dot-dot back to a drive's top and past it", "C:\\Games\\..\\..\\..", "prefix/drive_c",
-         none, none},
-        {"drive letter without mapping", "Q:\\Games\\SubSpace", {}, unmapped, unmapped},
-        {"longer than PATH_MAX", "{root}/" + repeated("a/", 2100), {}, tooLong, tooLong, {}, true},
-        {"name longer than NAME_MAX",
-         "{root}/" + std::string(300, 'n'),
-         {},
-         "a name in the path is longer than 255 bytes",
-         "a name in the path is longer than 255 bytes",
-         {},
-         true},
-        {"NUL inside",
-         std::string("{root}/game\0x", 13),
-         {},
-         "the path holds a NUL character",
-         "the path holds a NUL character"},
-        {"accents",
-         "{root}/Caf\xc3\xa9 \xc3\x9c"
-         "bung",
-         "Caf\xc3\xa9 \xc3\x9c"
-         "bung",
-         none, none},
-        {"accents, other case",
-         "{root}/CAF\xc3\x89 \xc3\xbc"
-         "BUNG",
-         "Caf\xc3\xa9 \xc3\x9c"
-         "bung",
-         none, none},
-        {"CJK", "{root}/\xe6\xb8\xb8\xe6\x88\x8f\\\xe3\x82\xb5\xe3\x83\x96",
-         "\xe6\xb8\xb8\xe6\x88\x8f/\xe3\x82\xb5\xe3\x83\x96", none, none},
-        {"not UTF-8", "{root}/\xff\xfe", "\xff\xfe", none, none},
+        {.name = "dot-dot at a drive's top",
+         .game = "C:\\..\\..\\Games\\SubSpace",
+         .lands = "prefix/drive_c/Games/SubSpace"},
+        {.name = "dot-dot back to a drive's top and past it",
+         .game = "C:\\Games\\..\\..\\..",
+         .lands = "prefix/drive_c"},
+        {.name = "drive letter without mapping",
+         .game = "Q:\\Games\\SubSpace",
+         .reason = unmapped,
+         .checkReason = unmapped},
+        {.name = "longer than PATH_MAX",
+         .game = "{root}/" + repeated("a/", 2100),
+         .reason = tooLong,
+         .checkReason = tooLong,
+         .noneOnWindows = true},
+        {.name = "name longer than NAME_MAX",
+         .game = "{root}/" + std::string(300, 'n'),
+         .reason = nameTooLong,
+         .checkReason = nameTooLong,
+         .noneOnWindows = true},
+        {.name = "NUL inside",
+         .game = std::string("{root}/game\0x", 13),
+         .reason = "the path holds a NUL character",
+         .checkReason = "the path holds a NUL character"},
+        {.name = "accents",
+         .game = "{root}/Caf\xc3\xa9 \xc3\x9c"
+                 "bung",
+         .lands = "Caf\xc3\xa9 \xc3\x9c"
+                  "bung"},
+        {.name = "accents, other case",
+         .game = "{root}/CAF\xc3\x89 \xc3\xbc"
+                 "BUNG",
+         .lands = "Caf\xc3\xa9 \xc3\x9c"
+                  "bung"},
+        {.name = "CJK",
+         .game = "{root}/\xe6\xb8\xb8\xe6\x88\x8f\\\xe3\x82\xb5\xe3\x83\x96",
+         .lands = "\xe6\xb8\xb8\xe6\x88\x8f/\xe3\x82\xb5\xe3\x83\x96"},
+        {.name = "not UTF-8", .game = "{root}/\xff\xfe", .lands = "\xff\xfe"},
         // A Latin-1 name, as an older system left it.
-        {"not UTF-8, a Latin-1 letter", "{root}/Jeux\xe9", "Jeux\xe9", none, none},
+        {.name = "not UTF-8, a Latin-1 letter", .game = "{root}/Jeux\xe9", .lands = "Jeux\xe9"},
     };
     for (const TextCase& c : cases)
         SUBCASE(c.name) {

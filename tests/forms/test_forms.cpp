@@ -187,32 +187,3 @@ TEST_CASE("looking up a control that is not there is an error") {
     CHECK_THROWS_AS(control(frmmain, "Check4", 12), std::out_of_range); // past the last option
     CHECK_THROWS_AS(control(frmintro, "Picture3"), std::out_of_range);  // on the other window
 }
-
-TEST_CASE("a window goes wholly on the screen, or with its top right corner on it") {
-    struct Case {
-        const char* name;
-        PixelRect wanted;
-        PixelRect work;
-        int left, top;
-    };
-    for (const Case c : {
-             Case{"already on it", {253, 252, 426, 284}, {0, 0, 1024, 768}, 253, 252},
-             Case{"past the bottom right", {900, 700, 426, 284}, {0, 0, 1024, 768}, 598, 484},
-             Case{"past the top left", {-20, -41, 426, 284}, {0, 0, 1024, 768}, 0, 0},
-             Case{"taller than the screen", {87, -41, 850, 849}, {0, 0, 1024, 768}, 87, 0},
-             Case{"wider than the screen", {-80, 10, 850, 500}, {0, 0, 600, 768}, -250, 10},
-             Case{"on a work area off the origin",
-                  {0, 0, 426, 284},
-                  {1366, 30, 1920, 1050},
-                  1366,
-                  30},
-         }) {
-        SUBCASE(c.name) {
-            const PixelRect placed = onScreen(c.wanted, c.work);
-            CHECK(placed.left == c.left);
-            CHECK(placed.top == c.top);
-            CHECK(placed.width == c.wanted.width);
-            CHECK(placed.height == c.wanted.height);
-        }
-    }
-}

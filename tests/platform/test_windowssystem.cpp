@@ -98,13 +98,13 @@ TEST_CASE("the drive a directory lies on") {
         }
 }
 
-// A leading dot hides nothing on Windows: ".steam" is listed like any other directory.
+// A leading dot hides nothing on Windows: ".vorna" is listed like any other directory.
 TEST_CASE("subdirectories, by the name rule, names beyond ASCII intact") {
     for (const std::string& top : testTops())
         SUBCASE(top.c_str()) {
             WindowsTree tree(top);
             for (const std::string name : {"beta", "Alpha", "\xc3\x89t\xc3\xa9", "\xd0\x94\xd0\xb8",
-                                           "alpha2", ".steam", "Zeta"})
+                                           "alpha2", ".vorna", "Zeta"})
                 tree.directory(name);
             tree.file("file.txt");
             tree.directory("Alpha\\inner");
@@ -115,7 +115,7 @@ TEST_CASE("subdirectories, by the name rule, names beyond ASCII intact") {
                 names.push_back(s.name);
                 CHECK(s.display == s.name);
             }
-            CHECK(listed(names) == ".steam | Alpha | alpha2 | beta | Zeta | \xc3\x89t\xc3\xa9 | "
+            CHECK(listed(names) == ".vorna | Alpha | alpha2 | beta | Zeta | \xc3\x89t\xc3\xa9 | "
                                    "\xd0\x94\xd0\xb8");
 
             // The non-ASCII directory opens by its name.

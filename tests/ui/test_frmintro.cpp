@@ -80,7 +80,8 @@ private slots:
     // Every control as the stored layout has it, the window's size and place included.
     void builtAsStored() {
         Fixture f;
-        const QStringList differences = test::differencesFromForm(&f.w(), forms::frmintro);
+        const QStringList differences =
+            test::differencesFromForm(&f.w(), forms::frmintro, f.w().drawing());
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 

@@ -542,8 +542,8 @@ void FrmmainTest::cornerImages() {
     QCOMPARE(look(f.window), before); // the shell, not the window, minimises and ends
 }
 
-// The window is taller than a small screen at a large scale (twice the density here, where the
-// screen is logically 400 x 300): the close and minimise images stay on the screen.
+// The close and minimise images are on the screen, also where the window is drawn smaller to fit
+// it (twice the density in the scaled run, where the screen is logically 400 x 400).
 void FrmmainTest::cornerImagesOnTheScreen() {
     Fixture f;
     const QRect screen = f.window.screen()->availableGeometry();
@@ -832,7 +832,8 @@ void FrmmainTest::failuresReachThePlayerInOneMessage() {
 
 void FrmmainTest::layoutAsStored() {
     Fixture f;
-    const QStringList differences = test::differencesFromForm(&f.window, forms::frmmain);
+    const QStringList differences =
+        test::differencesFromForm(&f.window, forms::frmmain, f.window.drawing());
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# at-density.sh DPI COMMAND...: runs COMMAND on a 1366 x 768 screen of its own (a laptop's, the
-# smallest common one) in a copy of the Wine prefix that WINEPREFIX names, whose screen density
-# is DPI, with QUELVARA_DPI telling the test which density to expect. The screen, the copy and
-# its server are gone when this ends, however it ends.
+# at-density.sh DPI SIZE COMMAND...: runs COMMAND on a screen of its own of SIZE pixels (as
+# 1366x768, a laptop's, the smallest common one) in a copy of the Wine prefix that WINEPREFIX
+# names, whose screen density is DPI, with QUELVARA_DPI telling the test which density to
+# expect. The screen, the copy and its server are gone when this ends, however it ends.
 set -euo pipefail
-dpi=$1
-shift
+dpi=$1 size=$2
+shift 2
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=../../scripts/wine.sh
 source "$here/../../scripts/wine.sh"
@@ -22,7 +22,7 @@ trap finish EXIT
 
 # Xvfb picks a free display number itself and writes it once it takes clients.
 exec {fd}>"$home/display"
-Xvfb -displayfd "$fd" -screen 0 1366x768x24 -nolisten tcp >"$home/xvfb.log" 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp >"$home/xvfb.log" 2>&1 &
 screen=$!
 exec {fd}>&-
 for _ in $(seq 200); do

@@ -1,11 +1,13 @@
 // Both windows at the screen's density: every caption fits its control, every control lies
 // inside its container, and the window inside the screen's work area. The program runs with its
 // manifest (the same resources as the program file), so it draws at the density the system
-// gives it; the windows' case runs once for each density on a 1366 x 768 screen of its own
-// (tests/win32/CMakeLists.txt), and QUELVARA_DPI names the density that run expects.
+// gives it; the windows' case runs once for each density on a 1366 x 768 and a 1920 x 1080
+// screen of its own (tests/win32/CMakeLists.txt), and QUELVARA_DPI names the density that run
+// expects.
 
 #include "forms/frmintro.h"
 #include "forms/frmmain.h"
+#include "forms/screen.h"
 #include "support/memoryfiles.h"
 #include "win32/frmintro.h"
 #include "win32/frmmain.h"
@@ -16,6 +18,7 @@
 
 #include <objbase.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -81,6 +84,28 @@ SIZE captionSize(const forms::Control& c, HWND control, const RECT& room) {
     return {used.right - used.left, used.bottom - used.top};
 }
 
+// How wide the box of a check box is drawn, in pixels: the run of pixels that differ from the
+// box's background along its middle row, from its left edge on. Drawn as the control draws
+// itself, into memory, so that the window need not be on the screen.
+int boxWidth(HWND box, COLORREF background) {
+    RECT area{};
+    GetClientRect(box, &area);
+    const win32::WindowDC screen(nullptr);
+    const win32::OwnedMemoryDC dc(CreateCompatibleDC(screen.get()));
+    const win32::OwnedBitmap pixels(CreateCompatibleBitmap(screen.get(), area.right, area.bottom));
+    const win32::Selected drawn(dc.get(), pixels.get());
+    SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    const int y = area.bottom / 2;
+    int x = 0;
+    while (x < area.right && GetPixel(dc.get(), x, y) == background)
+        ++x;
+    const int start = x;
+    while (x < area.right && GetPixel(dc.get(), x, y) != background)
+        ++x;
+    return x - start;
+}
+
 RECT workArea(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -91,8 +116,11 @@ RECT workArea(HWND window) {
 // The density a window of `form` is drawn at where the screen has `given`.
 int expectedDpi(HWND window, const forms::Form& form, int given) {
     const RECT work = workArea(window);
-    return win32::fittingDpi(given, form.window.width, form.window.height, work.right - work.left,
-                             work.bottom - work.top);
+    const forms::Screen screen{
+        double(given),
+        double(given),
+        {work.left, work.top, work.right - work.left, work.bottom - work.top}};
+    return static_cast<int>(forms::fittingDpi(form.window, screen));
 }
 
 void checkWindow(const win32::Panel& panel, const forms::Form& form) {
@@ -102,8 +130,8 @@ void checkWindow(const win32::Panel& panel, const forms::Form& form) {
     CAPTURE(dpi);
     CHECK(inside(screenRect(window), work));
     const RECT client = clientOnScreen(window);
-    CHECK(client.right - client.left == win32::scaledTwips(form.window.width, dpi));
-    CHECK(client.bottom - client.top == win32::scaledTwips(form.window.height, dpi));
+    CHECK(client.right - client.left == forms::scaledTwips(form.window.width, dpi));
+    CHECK(client.bottom - client.top == forms::scaledTwips(form.window.height, dpi));
 
     for (const forms::Control& c : form.controls) {
         CAPTURE(nameOf(c));
@@ -117,6 +145,13 @@ void checkWindow(const win32::Panel& panel, const forms::Form& form) {
         const HWND container = c.container.empty() ? window : panel.control(c.container);
         if (storedInside)
             CHECK(inside(screenRect(control), clientOnScreen(container)));
+        // The box at the window's density, as the rows are, not at the system's.
+        if (c.kind == forms::Kind::CheckBox) {
+            const int width =
+                boxWidth(control, win32::colourRef(c.background.value_or(forms::black)));
+            CAPTURE(width);
+            CHECK(std::abs(width - MulDiv(13, dpi, 96)) <= 1);
+        }
         // A field's text is the player's; a picture has none.
         if (c.caption.empty() || c.kind == forms::Kind::TextField)
             continue;
@@ -171,40 +206,4 @@ TEST_CASE("both windows at the screen's density keep every caption and control i
         CHECK(main.dpi() == expectedDpi(main.window(), forms::frmmain, moved));
         checkWindow(main, forms::frmmain);
     }
-}
-
-TEST_CASE("a window is drawn at the screen's density as far as the screen holds it") {
-    struct Case {
-        const char* name;
-        int dpi;
-        int workWidth, workHeight;
-        int expected; // for frmmain, 8505 x 8490 twips
-    };
-    for (const Case c : {
-             Case{"standard density", 96, 1366, 728, 96},
-             Case{"125 %", 120, 1366, 728, 120},
-             Case{"150 % on a laptop's screen", 144, 1366, 728, 123},
-             Case{"150 % on a large screen", 144, 1920, 1040, 144},
-             Case{"200 % on a large screen", 192, 1920, 1040, 176},
-             Case{"200 % on a 4K screen", 192, 3840, 2120, 192},
-             Case{"a screen smaller than the window", 96, 500, 400, 96},
-         }) {
-        SUBCASE(c.name) {
-            const int dpi = win32::fittingDpi(c.dpi, 8505, 8490, c.workWidth, c.workHeight);
-            CHECK(dpi == c.expected);
-            if (dpi < c.dpi) { // held back: one more would not fit
-                CHECK(win32::scaledTwips(8490, dpi) <= c.workHeight);
-                CHECK(win32::scaledTwips(8490, dpi + 1) > c.workHeight);
-            }
-        }
-    }
-}
-
-TEST_CASE("at the standard density every length is the stored layout's own pixels") {
-    for (int twips = 0; twips < 9000; ++twips) {
-        CAPTURE(twips);
-        REQUIRE(win32::scaledTwips(twips, 96) == forms::px(twips));
-    }
-    CHECK(win32::scaledTwips(6390, 144) == 639);
-    CHECK(win32::scaledTwips(8505, 120) == 709);
 }

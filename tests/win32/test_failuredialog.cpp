@@ -62,7 +62,7 @@ struct Owner {
 
 TEST_CASE("the failure message shows its whole text under the title of both programs") {
     const Owner owner;
-    const std::string game = "C:\\Program Files\\Continuum\\Sub-Space-Zone-Edition\\x-y-z";
+    const std::string game = "C:\\Program Files\\Nebulorix\\Sub-Space-Zone-Edition\\x-y-z";
     struct Case {
         const char* name;
         addons::Report report;

@@ -14,6 +14,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,35 @@ TEST_CASE("a check box ticked by Space keeps its focus mark" * doctest::skip()) 
     press(s.window, VK_SPACE);
     CHECK(SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
     CHECK(look(box) == tickedWithMark);
+}
+
+TEST_CASE("the focused directory list frames its highlighted entry; unfocused, it does not" *
+          doctest::skip()) {
+    const Com com;
+    win32::frmintro intro({{"c:", "C:\\"}}, "C:\\");
+    intro.show();
+    SendMessageW(intro.window(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    settle(intro);
+    const HWND list = intro.Dir1->window();
+    RECT entry{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(SendMessageW(list, LB_GETCURSEL, 0, 0)),
+                 reinterpret_cast<LPARAM>(&entry));
+    // The entry's top line, on its right, where the highlight is whatever the entry's indent.
+    const auto topLine = [&] {
+        redraw(list);
+        settle(intro);
+        const win32::WindowDC dc(list);
+        std::vector<COLORREF> line;
+        for (int x = entry.right - 40; x < entry.right - 2; ++x)
+            line.push_back(GetPixel(dc.get(), x, entry.top));
+        return line;
+    };
+    const std::vector<COLORREF> white(38, RGB(0xFF, 0xFF, 0xFF));
+    SetFocus(list);
+    CHECK(topLine() == white);
+    SetFocus(intro.txtpath);
+    const std::vector<COLORREF> unfocused = topLine();
+    CHECK(std::count(unfocused.begin(), unfocused.end(), RGB(0xFF, 0xFF, 0xFF)) == 0);
 }
 
 TEST_CASE("the focus stays on Next as it lights up" * doctest::skip()) {

@@ -70,14 +70,9 @@ void cursorTo(POINT screen) {
     pump();
 }
 
-// The pointer moves onto `control`, as the system reports a real move: the cursor's place
-// changes first, so that the move counts as one, and the control hears of it. Each move lands
-// one pixel off the last one on that control, so that no move lands where the cursor already is.
-void pointerOnto(HWND control) {
-    RECT area;
-    GetClientRect(control, &area);
-    static int nudge = 0;
-    POINT inside{(area.right - area.left) / 2, (area.bottom - area.top) / 2 + (nudge++ % 3) - 1};
+// The pointer moves to `inside` of `control`, as the system reports a real move: the cursor's
+// place changes first, so that the move counts as one, and the control hears of it.
+void pointerAt(HWND control, POINT inside) {
     POINT screen = inside;
     ClientToScreen(control, &screen);
     cursorTo(screen);
@@ -91,6 +86,21 @@ void pointerOnto(HWND control) {
     PostMessageW(nullptr, WM_NULL, 0, 0);
     pump();
     SendMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+}
+
+POINT middleOf(HWND control) {
+    RECT area;
+    GetClientRect(control, &area);
+    return {(area.right - area.left) / 2, (area.bottom - area.top) / 2};
+}
+
+// The pointer moves onto `control`. Each move lands one pixel off the last one on that control,
+// so that no move lands where the cursor already is.
+void pointerOnto(HWND control) {
+    static int nudge = 0;
+    POINT inside = middleOf(control);
+    inside.y += nudge++ % 3 - 1;
+    pointerAt(control, inside);
 }
 
 void click(HWND picture) {
@@ -224,6 +234,31 @@ TEST_CASE("the Next images follow the pointer: lit over the plain one, plain aga
             CHECK(run.lit() == c.lit);
         }
     }
+}
+
+bool lit(win32::frmintro& window) {
+    return IsWindowVisible(window.picnexton->window()) &&
+           !IsWindowVisible(window.picnextoff->window());
+}
+
+// A window that appears under a pointer that stays put hears of the pointer there; another
+// window's record of where it last saw the pointer is no reason to pass that over.
+TEST_CASE("a window lights Next under the pointer wherever another window last saw it") {
+    const Tree tree;
+    const std::vector<platform::Drive> drives{{"a:", tree.at(L"a")}};
+    cursorTo({0, 0});
+    win32::frmintro first(drives, tree.at(L"a\\SubSpace"));
+    first.show();
+    const POINT middle = middleOf(first.picnextoff->window());
+    pointerAt(first.picnextoff->window(), middle);
+    REQUIRE(lit(first));
+    first.hide();
+
+    win32::frmintro second(drives, tree.at(L"a\\SubSpace"));
+    second.show();
+    CHECK(!lit(second));
+    SendMessageW(second.picnextoff->window(), WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
+    CHECK(lit(second));
 }
 
 namespace {
