@@ -5,8 +5,8 @@
 #include "platform/windowsfailures.h"
 #include "platform/windowshandle.h"
 #include "platform/windowsidentity.h"
+#include "platform/windowslistings.h"
 #include "platform/windowspaths.h"
-#include "platform/windowsspellings.h"
 #include "platform/windowstemporary.h"
 #include "platform/windowswine.h"
 
@@ -81,7 +81,7 @@ bool deleteKept(const std::wstring& path, Identity deleted) {
 struct SystemFileServices::State {
     MappingContext context;
     TemporaryFiles temporaries;
-    Spellings spellings;
+    Listings listings;
     // The system's final path of each directory a delete was in, to tell a link from a file; a
     // stale one only makes a delete take the longer, equally safe way.
     std::map<std::wstring, std::wstring> finalPaths;
@@ -119,10 +119,19 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     if (GetFileType(in.get()) != FILE_TYPE_DISK)
         return inSource(text(from) + ": not an ordinary file");
 
+    // The target looked up as its directory spells it, so that a large directory is read once
+    // (platform/windowslistings.h); named as the player's path names it.
+    const std::wstring directory = directoryWithSeparator(to);
+    const FullPath inside = directoryPath(to);
+    const std::string folded = foldName(utf8(directory));
+    Listing* const listing = state.listings.of(directory, folded);
+    const std::wstring spelt =
+        listing ? directory + listing->spelling(std::wstring_view(to.path).substr(directory.size()))
+                : to.path;
     // A replaced game file keeps its hidden and system attributes; nothing else of the old
     // file's or the pack file's attributes comes along.
     DWORD kept = 0;
-    const DWORD targetAttributes = GetFileAttributesW(forSystem(to.path).c_str());
+    const DWORD targetAttributes = GetFileAttributesW(forSystem(spelt).c_str());
     if (targetAttributes == INVALID_FILE_ATTRIBUTES) {
         if (const DWORD code = GetLastError(); code != ERROR_FILE_NOT_FOUND)
             return refused(to, code);
@@ -138,17 +147,13 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         kept = targetAttributes & hiddenOrSystem;
     }
 
-    const std::wstring directory = directoryWithSeparator(to);
-    const FullPath inside = directoryPath(to);
-    const std::string folded = foldName(utf8(directory));
     if (const std::wstring* left = state.temporaries.kept(folded))
         return keepsTemporary(inside, *left);
-    state.temporaries.sweep(directory, folded);
-    const std::wstring onDisk =
-        targetAttributes == INVALID_FILE_ATTRIBUTES
-            ? to.path
-            : state.spellings.onDisk(directory, folded,
-                                     std::wstring_view(to.path).substr(directory.size()));
+    if (listing)
+        state.temporaries.sweep(directory, folded, listing->temporaries);
+    // A replaced file keeps the spelling its name has, which a volume that matches names
+    // regardless of case itself would otherwise give up for the catalogue's.
+    const std::wstring& onDisk = targetAttributes == INVALID_FILE_ATTRIBUTES ? to.path : spelt;
     TemporaryFiles::Temporary temporary = state.temporaries.create(directory);
     if (!temporary.file.valid())
         // Nothing may be made in the game directory itself: its own disk, its own protection.
@@ -191,6 +196,8 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     }
     if (!out.close())
         return failed(to, GetLastError());
+    if (listing)
+        listing->made(onDisk.substr(directory.size()));
     return std::nullopt;
 }
 
@@ -222,7 +229,10 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
         return where.error;
     const std::wstring directory = directoryWithSeparator(where);
     const std::wstring name = where.path.substr(directory.size());
-    state.temporaries.sweep(directory, foldName(utf8(directory)));
+    const std::string folded = foldName(utf8(directory));
+    Listing* const listing = state.listings.of(directory, folded);
+    if (listing)
+        state.temporaries.sweep(directory, folded, listing->temporaries);
     if (name.empty())
         return text(where) + ": is a directory";
     if (name.find_first_of(L"*?<>\"") != std::wstring::npos)
@@ -302,6 +312,8 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
                 return refused(named(i), GetLastError());
         }
     }
+    if (listing)
+        listing->removed(name);
     for (std::size_t i = 0; i < variants.size(); ++i)
         if (deleted[i] && deleteKept(directory + variants[i].spelling, *deleted[i]))
             return addons::Problem(systemError(text(named(i)), ERROR_ACCESS_DENIED),

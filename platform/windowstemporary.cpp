@@ -106,33 +106,23 @@ TemporaryFiles::Temporary TemporaryFiles::create(const std::wstring& directory) 
     return made;
 }
 
-void TemporaryFiles::sweep(const std::wstring& directory, const std::string& folded) {
-    if (!swept_.insert(folded).second)
+void TemporaryFiles::sweep(const std::wstring& directory, const std::string& folded,
+                           const std::vector<std::wstring>& names) {
+    if (!swept_.insert(folded).second || names.empty())
         return;
     const std::optional<std::wstring> directoryPath = finalPathOf(directory);
     if (!directoryPath)
         return;
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW(
-        forSystem(directory + wide(temporaryPrefix) + L"*" + wide(temporaryEnding)).c_str(),
-        FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (!isTemporaryName(utf8(found.cFileName)) ||
-            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-            continue;
-        Handle abandoned(
-            CreateFileW(forSystem(directory + found.cFileName).c_str(), GENERIC_READ | DELETE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    for (const std::wstring& name : names) {
+        Handle abandoned(CreateFileW(forSystem(directory + name).c_str(), GENERIC_READ | DELETE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr));
         if (abandoned.valid() && GetFileType(abandoned.get()) == FILE_TYPE_DISK &&
             markedTemporary(abandoned.get()) && ownedByThisUser(abandoned.get()) &&
-            sameEntry(abandoned.get(), *directoryPath, found.cFileName) &&
-            markLive(abandoned.get()))
+            sameEntry(abandoned.get(), *directoryPath, name) && markLive(abandoned.get()))
             removeOnClose(abandoned.get(), true);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    }
 }
 
 const std::wstring* TemporaryFiles::kept(const std::string& folded) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -46,11 +47,12 @@ public:
     Temporary create(const std::wstring& directory);
 
     // Removes the temporary files that copies killed part-way left in `directory` (a path
-    // ending in a backslash, `folded` its folded form), once a run: only this program's own
-    // (platform/temporarynames.h), files of this user in the directory itself whose lock this
-    // process can take itself, so never one that another run, of this program on either system,
-    // is still writing.
-    void sweep(const std::wstring& directory, const std::string& folded);
+    // ending in a backslash, `folded` its folded form) among `names`, the names of the pattern
+    // its listing holds, once a run: only this program's own (platform/temporarynames.h), files
+    // of this user in the directory itself whose lock this process can take itself, so never
+    // one that another run, of this program on either system, is still writing.
+    void sweep(const std::wstring& directory, const std::string& folded,
+               const std::vector<std::wstring>& names);
 
     // The temporary file a refused copy could not remove from the directory `folded`, while it
     // still cannot be removed: that directory takes new entries and lets none go, and no copy
