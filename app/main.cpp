@@ -1,11 +1,13 @@
 // The program starts with its game-directory window; everything after that is the player's.
 
-#include "app/shell.h"
+#include "app/frontend.h"
 #include "forms/texts.h"
+#include "model/shell.h"
 #include "platform/desktop.h"
 #include "platform/systemfiles.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 
 int main(int argc, char* argv[]) {
@@ -17,8 +19,11 @@ int main(int argc, char* argv[]) {
         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     QApplication::setDesktopFileName(QStringLiteral("quelvara-addons"));
 
-    quelvara::platform::SystemFileServices files;
-    quelvara::app::Shell shell(quelvara::app::systemEnvironment(files));
+    quelvara::platform::SystemFileServices files; // one for the whole run
+    quelvara::app::FrontEnd windows;
+    // exit() rather than quit(): no window can turn it down.
+    quelvara::model::Shell shell(
+        quelvara::model::systemEnvironment(files, [] { QCoreApplication::exit(0); }), windows);
     shell.start();
     return QApplication::exec();
 }

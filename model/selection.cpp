@@ -25,4 +25,15 @@ addons::Failures run(const Press& press, const TickReader& tick, const addons::L
                : addons::uninstall(group, ticks, where, files);
 }
 
+std::optional<addons::Report> press(std::string_view control, const TickReader& tick,
+                                    const addons::Locations& where, addons::FileServices& files) {
+    const std::optional<Press> pressed = pressOf(control);
+    if (!pressed)
+        return std::nullopt;
+    const addons::Failures failures = run(*pressed, tick, where, files);
+    if (failures.empty())
+        return std::nullopt;
+    return addons::report(pressed->operation, failures);
+}
+
 } // namespace quelvara::model

@@ -1,6 +1,7 @@
 #pragma once
 // What the add-on selection window's buttons do: each Install and UnInstall button runs its
-// operation over its own group, reading that group's ticks when the operation asks for them.
+// operation over its own group, reading that group's ticks when the operation asks for them,
+// and tells the player what failed.
 
 #include "addons/fileservices.h"
 #include "addons/operations.h"
@@ -30,5 +31,11 @@ using TickReader = std::function<addons::Tick(addons::GroupId group, std::size_t
 // option is handled, never copied beforehand. The failures, in the order they happened.
 addons::Failures run(const Press& press, const TickReader& tick, const addons::Locations& where,
                      addons::FileServices& files);
+
+// A click on the named control of the selection window, the whole of it but the showing: runs
+// the button's operation, if it is an Install or UnInstall button, and gives what the player is
+// to be shown then. Success says nothing; whatever failed comes in one report, by cause.
+std::optional<addons::Report> press(std::string_view control, const TickReader& tick,
+                                    const addons::Locations& where, addons::FileServices& files);
 
 } // namespace quelvara::model

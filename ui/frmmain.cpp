@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace quelvara::ui {
@@ -17,26 +19,6 @@ namespace quelvara::ui {
 namespace {
 
 using addons::GroupId;
-
-// The members that hold each group's controls.
-struct GroupMembers {
-    GroupId id;
-    QGroupBox* frmmain::*frame;
-    std::vector<QCheckBox*> frmmain::*boxes;
-    QPushButton* frmmain::*install;
-    QPushButton* frmmain::*uninstall;
-};
-
-constexpr GroupMembers groups[] = {
-    {GroupId::SquadAddons, &frmmain::Frame1, &frmmain::Check1, &frmmain::cmdinstall,
-     &frmmain::Command1},
-    {GroupId::SquadBanners, &frmmain::Frame2, &frmmain::Check2, &frmmain::cmdinstallbanner,
-     &frmmain::cmduninstallbanner},
-    {GroupId::ThemedGraphics, &frmmain::Frame3, &frmmain::Check3, &frmmain::Command2,
-     &frmmain::Command3},
-    {GroupId::ThemedSounds, &frmmain::Frame4, &frmmain::Check4, &frmmain::Command5,
-     &frmmain::Command4},
-};
 
 constexpr std::pair<PictureBox * frmmain::*, std::string_view> pictures[] = {
     {&frmmain::Picture1, "Picture1"}, {&frmmain::Picture2, "Picture2"},
@@ -92,19 +74,14 @@ frmmain::frmmain(addons::Locations where, addons::FileServices& files, QWidget* 
     for (const auto& [member, name] : pictures)
         this->*member = static_cast<PictureBox*>(widget(name));
 
-    for (const GroupMembers& members : groups) {
-        const forms::GroupControls& names = forms::controlsOf(members.id);
-        this->*members.frame = static_cast<QGroupBox*>(widget(names.frame));
-        std::vector<QCheckBox*>& boxes = this->*members.boxes;
-        for (std::size_t index = 0; index < addons::group(members.id).options.size(); ++index)
-            boxes.push_back(static_cast<QCheckBox*>(widget(names.checkArray, int(index))));
-        for (const std::string_view button : {names.installButton, names.uninstallButton}) {
-            auto* pushButton = static_cast<QPushButton*>(widget(button));
-            this->*(button == names.installButton ? members.install : members.uninstall) =
-                pushButton;
-            connect(pushButton, &QPushButton::clicked, this, [this, button] { press(button); });
-        }
-    }
+    findGroupControls(
+        [&widget]<typename T>(std::type_identity<T>, std::string_view name, int index) {
+            return static_cast<T>(widget(name, index));
+        });
+    for (const forms::GroupControls& names : forms::groupControls)
+        for (const std::string_view button : {names.installButton, names.uninstallButton})
+            connect(static_cast<QPushButton*>(widget(button)), &QPushButton::clicked, this,
+                    [this, button] { press(button); });
 
     orderFocus(this, form);
     describeForScreenReaders();
@@ -113,25 +90,15 @@ frmmain::frmmain(addons::Locations where, addons::FileServices& files, QWidget* 
     connect(Picture2, &PictureBox::clicked, this, &frmmain::endRequested);
 }
 
-void frmmain::press(std::string_view button) {
-    const std::optional<model::Press> press = model::pressOf(button);
-    if (!press)
-        return;
-    const model::TickReader tick = [this](GroupId id, std::size_t index) {
-        for (const GroupMembers& members : groups)
-            if (members.id == id)
-                return tickOf(*(this->*members.boxes).at(index));
-        return addons::Tick::Unticked;
-    };
-    report(press->operation, model::run(*press, tick, where_, files_));
-}
-
 // Success says nothing; whatever failed reaches the player in one message, by cause.
-void frmmain::report(Operation operation, const addons::Failures& failures) {
-    if (failures.empty())
-        return;
-    FailureDialog message(addons::report(operation, failures), this);
-    message.exec();
+void frmmain::press(std::string_view button) {
+    const model::TickReader tick = [this](GroupId id, std::size_t index) {
+        return tickOf(*boxesOf(id).at(index));
+    };
+    if (const std::optional<addons::Report> shown = model::press(button, tick, where_, files_)) {
+        FailureDialog message(*shown, this);
+        message.exec();
+    }
 }
 
 // What a screen reader says of the controls whose captions do not tell: the check boxes' own

@@ -2,14 +2,12 @@
 // The add-on selection window: the four add-on groups, each a frame with one check box per
 // add-on option and an Install and an UnInstall button that run over that group's ticks alone.
 
-#include "addons/catalogue.h"
 #include "addons/fileservices.h"
 #include "addons/operations.h"
-#include "addons/report.h"
+#include "forms/groups.h"
 #include "ui/panelwindow.h"
 
 #include <string_view>
-#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -19,7 +17,8 @@ namespace quelvara::ui {
 
 class PictureBox;
 
-class frmmain : public PanelWindow {
+class frmmain : public PanelWindow,
+                public forms::GroupMembers<QGroupBox*, QCheckBox*, QPushButton*> {
     Q_OBJECT
 public:
     // Every Install and UnInstall reads its directories through `where` and touches files only
@@ -31,26 +30,9 @@ public:
     PictureBox* Picture2 = nullptr; // close image
     PictureBox* Picture3 = nullptr; // minimise image
 
-    QGroupBox* Frame1 = nullptr; // squad add-ons
-    QGroupBox* Frame2 = nullptr; // squad banners
-    QGroupBox* Frame3 = nullptr; // themed graphics
-    QGroupBox* Frame4 = nullptr; // themed sounds
-
-    // Check-box arrays, by option index. Every box of an array has the array's objectName
-    // ("Check1" ...) and its index in the dynamic property "index".
-    std::vector<QCheckBox*> Check1;
-    std::vector<QCheckBox*> Check2;
-    std::vector<QCheckBox*> Check3;
-    std::vector<QCheckBox*> Check4;
-
-    QPushButton* cmdinstall = nullptr;         // squad add-ons, Install
-    QPushButton* Command1 = nullptr;           // squad add-ons, UnInstall
-    QPushButton* cmdinstallbanner = nullptr;   // squad banners, Install
-    QPushButton* cmduninstallbanner = nullptr; // squad banners, UnInstall
-    QPushButton* Command2 = nullptr;           // themed graphics, Install
-    QPushButton* Command3 = nullptr;           // themed graphics, UnInstall
-    QPushButton* Command5 = nullptr;           // themed sounds, Install
-    QPushButton* Command4 = nullptr;           // themed sounds, UnInstall
+    // Frame1 to Frame4, Check1 to Check4 and the Install and UnInstall buttons: GroupMembers.
+    // Every box of an array has the array's objectName ("Check1" ...) and its index in the
+    // dynamic property "index".
 
     // Banner previews, in front of the squad-banner check boxes 0 to 3.
     PictureBox* Picture4 = nullptr;
@@ -63,11 +45,8 @@ signals:
     void minimiseRequested();
 
 private:
-    using Operation = addons::Operation;
-
     // An Install or UnInstall button of that name was clicked.
     void press(std::string_view button);
-    void report(Operation operation, const addons::Failures& failures);
     void describeForScreenReaders();
 
     addons::Locations where_;

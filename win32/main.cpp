@@ -2,8 +2,9 @@
 // The game directory is the text of that window's path field and the pack directory the
 // directory of the program file, both read afresh each time a file operation needs them.
 
+#include "model/shell.h"
 #include "platform/systemfiles.h"
-#include "win32/shell.h"
+#include "win32/frontend.h"
 #include "win32/systemlibrary.h"
 #include "win32/text.h"
 
@@ -17,11 +18,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using quelvara::win32::wide;
     try {
         quelvara::platform::SystemFileServices files; // one for the whole run
-        quelvara::win32::Shell shell(quelvara::win32::systemEnvironment(files));
+        quelvara::win32::FrontEnd windows;
+        quelvara::model::Shell shell(
+            quelvara::model::systemEnvironment(files, [] { PostQuitMessage(0); }), windows);
         shell.start();
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (shell.translate(message))
+            if (windows.translate(message))
                 continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);

@@ -1,6 +1,7 @@
 // The run of the program: which window shows when, how the player moves on, and how it ends.
 
-#include "app/shell.h"
+#include "app/frontend.h"
+#include "model/shell.h"
 #include "ui/frmintro.h"
 #include "ui/frmmain.h"
 #include "ui/picturebox.h"
@@ -37,21 +38,26 @@ struct Recorder final : addons::FileServices {
 struct Run {
     Recorder files;
     int ends = 0;
-    std::unique_ptr<app::Shell> shell;
+    app::FrontEnd windows;
+    std::unique_ptr<model::Shell> shell;
     Run() {
-        shell = std::make_unique<app::Shell>(app::Environment{
-            .drives = {{"/", "/"}},
-            .workingDirectory = "/",
-            .packDirectory = [] { return std::string("/pack"); },
-            .files = &files,
-            .endProgram = [this] { ++ends; },
-        });
+        shell =
+            std::make_unique<model::Shell>(model::Environment{
+                                               .drives = {{"/", "/"}},
+                                               .workingDirectory = "/",
+                                               .packDirectory = [] { return std::string("/pack"); },
+                                               .files = &files,
+                                               .endProgram = [this] { ++ends; },
+                                           },
+                                           windows);
         shell->start();
-        QVERIFY(QTest::qWaitForWindowExposed(&shell->intro()));
+        QVERIFY(QTest::qWaitForWindowExposed(&intro()));
     }
+    ui::frmintro& intro() const { return *windows.intro(); }
+    ui::frmmain* selection() const { return windows.selection(); }
     // The player's way on: the pointer lights the Next image, then a click on the lit one.
     void next() {
-        auto& intro = shell->intro();
+        auto& intro = this->intro();
         QTest::mouseMove(intro.picnextoff, QPoint(40, 40));
         QTest::mouseMove(intro.picnextoff, QPoint(41, 41));
         QVERIFY(intro.picnexton->isVisible());
@@ -70,28 +76,28 @@ class ShellTest : public QObject {
 private slots:
     void startShowsTheGameDirectoryWindowOnly() {
         Run run;
-        auto& intro = run.shell->intro();
+        auto& intro = run.intro();
         QVERIFY(intro.isVisible());
         QCOMPARE(intro.geometry(), QRect(253, 252, 426, 284));
         QVERIFY(intro.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(intro.txtpath->text(), QString("Your Subspace Path . ."));
-        QVERIFY(run.shell->selection() == nullptr);
+        QVERIFY(run.selection() == nullptr);
         QVERIFY(run.files.calls.empty());
     }
 
     void nextHidesThisWindowAndShowsTheSelectionCentred() {
         Run run;
-        run.shell->intro().txtpath->setText("/games/ss");
+        run.intro().txtpath->setText("/games/ss");
         run.next();
-        auto* main = run.shell->selection();
+        auto* main = run.selection();
         QVERIFY(main != nullptr);
-        QVERIFY(!run.shell->intro().isVisible());
+        QVERIFY(!run.intro().isVisible());
         QVERIFY(main->isVisible());
         QCOMPARE(main->size(), QSize(567, 566));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(qAbs(main->geometry().center().x() - screen.center().x()) <= 1);
         QVERIFY(qAbs(main->geometry().center().y() - screen.center().y()) <= 1);
-        QCOMPARE(run.shell->intro().txtpath->text(), QString("/games/ss"));
+        QCOMPARE(run.intro().txtpath->text(), QString("/games/ss"));
     }
 
     // The path field's text as it stands when the button is pressed reaches the operations
@@ -108,9 +114,9 @@ private slots:
         QFETCH(QString, game);
         Run run;
         if (!typed.isNull())
-            run.shell->intro().txtpath->setText(typed);
+            run.intro().txtpath->setText(typed);
         run.next();
-        auto* main = run.shell->selection();
+        auto* main = run.selection();
         QTest::mouseClick(main->Check1[0], Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(child<QPushButton>(main, "cmdinstall"), Qt::LeftButton);
         QCOMPARE(run.files.calls, std::vector<std::string>{"copy /pack\\queladdon\\Disp.bm2 -> " +
@@ -120,14 +126,14 @@ private slots:
     void minimiseKeepsTheTicks() {
         Run run;
         run.next();
-        auto* main = run.shell->selection();
+        auto* main = run.selection();
         auto* box = main->Check4[8];
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(main->Picture3, Qt::LeftButton);
         QVERIFY(main->windowState() & Qt::WindowMinimized);
         main->showNormal();
         QVERIFY(box->isChecked());
-        QVERIFY(!run.shell->intro().isVisible());
+        QVERIFY(!run.intro().isVisible());
     }
 
     void everyWayOutEndsTheProgram_data() {
@@ -144,11 +150,9 @@ private slots:
         Run run;
         if (onSelection)
             run.next();
-        ui::PanelWindow* window = onSelection
-                                      ? static_cast<ui::PanelWindow*>(run.shell->selection())
-                                      : &run.shell->intro();
-        ui::PictureBox* close =
-            onSelection ? run.shell->selection()->Picture2 : run.shell->intro().Picture2;
+        ui::PanelWindow* window =
+            onSelection ? static_cast<ui::PanelWindow*>(run.selection()) : &run.intro();
+        ui::PictureBox* close = onSelection ? run.selection()->Picture2 : run.intro().Picture2;
         if (byWindowSystem)
             window->close();
         else

@@ -71,3 +71,47 @@ TEST_CASE("a press reads its group's ticks, in order, and handles what is ticked
     CHECK(files.calls().back() == "delete C:\\Jeux 游戏\\Q_Cadet.bmp");
     CHECK(!files.content("C:\\Jeux 游戏\\Q_Cadet.bmp"));
 }
+
+// What a click leaves the player to be shown, the same for both front ends' windows: nothing, or
+// each cause once with the files it cost.
+TEST_CASE("a press shows nothing when every file was handled, else its failures in one report") {
+    using Service = testing::MemoryFileServices::Service;
+    struct Case {
+        const char* name;
+        const char* control;
+        std::optional<Service> failing; // on the game directory's banner
+        std::size_t calls;              // of the file services
+        std::optional<std::string> title;
+        std::vector<std::string> reasons;
+    };
+    const Case cases[] = {
+        {"every file installed", "cmdinstallbanner", std::nullopt, 1, std::nullopt, {}},
+        {"a copy that fails", "cmdinstallbanner", Service::Copy, 1, "Install", {"disk full"}},
+        {"a delete that fails", "cmduninstallbanner", Service::Delete, 2, "UnInstall", {"in use"}},
+        {"not a button", "Check2", Service::Any, 0, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SUBCASE(c.name) {
+            testing::MemoryFileServices files;
+            files.addFile("C:\\Pack\\banner\\Q_Cadet.bmp", "cadet");
+            files.addFile("C:\\Jeux 游戏\\Q_Cadet.bmp", "old");
+            if (c.failing)
+                files.failOn("C:\\Jeux 游戏\\Q_Cadet.bmp",
+                             c.failing == Service::Copy ? "disk full" : "in use", *c.failing);
+            const addons::Locations where{[] { return std::string("C:\\Jeux 游戏"); },
+                                          [] { return std::string("C:\\Pack"); }};
+            Ticks ticks;
+
+            const std::optional<addons::Report> shown =
+                model::press(c.control, ticks.reader(), where, files);
+
+            CHECK(files.calls().size() == c.calls);
+            REQUIRE(shown.has_value() == c.title.has_value());
+            if (shown) {
+                CHECK(shown->title == *c.title);
+                REQUIRE(shown->troubles.size() == 1);
+                CHECK(shown->troubles[0].files == c.reasons);
+            }
+        }
+    }
+}

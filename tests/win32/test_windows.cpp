@@ -1,9 +1,11 @@
 // The Windows program's two windows and its flow, over an environment of the test's own: which
 // window shows when, the drive list's revert, the Next images under the pointer, the tab order,
-// each button's group and the end. Under Wine, on the system's own controls.
+// each button's group, the failure message after a press and the end. Under Wine, on the
+// system's own controls.
 
+#include "model/shell.h"
 #include "support/memoryfiles.h"
-#include "win32/shell.h"
+#include "win32/frontend.h"
 #include "win32/text.h"
 
 #include <doctest/doctest.h>
@@ -108,18 +110,24 @@ void click(HWND picture) {
     SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
 
-// The texts of the message boxes that come up while `action` runs, each answered with OK.
+// The texts of the messages that come up while `action` runs, each answered with OK: the
+// system's message boxes, and the program's own failure message.
 std::vector<std::wstring> answered;
 void CALLBACK answerBoxes(HWND, UINT, UINT_PTR, DWORD) {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM) -> BOOL {
-            wchar_t kind[16] = {};
-            GetClassNameW(window, kind, 16);
-            if (std::wstring(kind) == L"#32770" && IsWindowVisible(window)) {
+            wchar_t kind[32] = {};
+            GetClassNameW(window, kind, 32);
+            if (!IsWindowVisible(window))
+                return TRUE;
+            if (std::wstring(kind) == L"#32770")
                 answered.push_back(textOf(GetDlgItem(window, 0xFFFF)));
-                SendMessageW(window, WM_COMMAND, IDOK, 0);
-            }
+            else if (std::wstring(kind) == L"quelvara.failures")
+                answered.push_back(textOf(FindWindowExW(window, nullptr, L"EDIT", nullptr)));
+            else
+                return TRUE;
+            SendMessageW(window, WM_COMMAND, IDOK, 0);
             return TRUE;
         },
         0);
@@ -143,16 +151,20 @@ struct Run {
     Tree tree;
     testing::MemoryFileServices files;
     int ends = 0;
-    win32::Shell shell;
+    win32::FrontEnd windows;
+    model::Shell shell;
 
     Run()
         : shell(model::Environment{
-              .drives = {{"a:", tree.at(L"a")}, {"b:", tree.at(L"b")}, {"gone:", tree.at(L"gone")}},
-              .workingDirectory = tree.at(L"a\\SubSpace"),
-              .packDirectory = [] { return std::string("C:\\Pack"); },
-              .files = &files,
-              .endProgram = [this] { ++ends; },
-          }) {
+                    .drives = {{"a:", tree.at(L"a")},
+                               {"b:", tree.at(L"b")},
+                               {"gone:", tree.at(L"gone")}},
+                    .workingDirectory = tree.at(L"a\\SubSpace"),
+                    .packDirectory = [] { return std::string("C:\\Pack"); },
+                    .files = &files,
+                    .endProgram = [this] { ++ends; },
+                },
+                windows) {
         files.addFile("C:\\Pack\\queladdon\\Disp.bm2", "display");
         // The pointer off both windows: a window that appears under it hears of it.
         cursorTo({0, 0});
@@ -165,7 +177,8 @@ struct Run {
         // The player's pointer comes in over the background.
         pointerOnto(intro().Picture1->window());
     }
-    win32::frmintro& intro() { return shell.intro(); }
+    win32::frmintro& intro() { return *windows.intro(); }
+    win32::frmmain* selection() const { return windows.selection(); }
     bool lit() {
         return IsWindowVisible(intro().picnexton->window()) &&
                !IsWindowVisible(intro().picnextoff->window());
@@ -174,7 +187,7 @@ struct Run {
         pointerOnto(intro().picnextoff->window());
         REQUIRE(lit());
         click(intro().picnexton->window());
-        REQUIRE(shell.selection() != nullptr);
+        REQUIRE(selection() != nullptr);
     }
 };
 
@@ -183,7 +196,7 @@ struct Run {
 TEST_CASE("start shows the game-directory window alone, on the working directory") {
     Run run;
     CHECK(IsWindowVisible(run.intro().window()));
-    CHECK(run.shell.selection() == nullptr);
+    CHECK(run.selection() == nullptr);
     CHECK(textOf(run.intro().txtpath) == L"Your Subspace Path . .");
     CHECK(run.intro().Dir1->path() == run.tree.at(L"a\\SubSpace"));
     CHECK(SendMessageW(run.intro().Drive1, CB_GETCURSEL, 0, 0) == 0);
@@ -265,12 +278,12 @@ namespace {
 
 // Tab from each control of `order` in turn lands on the next one, and from the last back on the
 // first.
-void tabWalks(win32::Shell& shell, const std::vector<HWND>& order) {
+void tabWalks(win32::FrontEnd& windows, const std::vector<HWND>& order) {
     SetFocus(order.front());
     for (std::size_t i = 1; i <= order.size(); ++i) {
         CAPTURE(i);
         MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-        CHECK(shell.translate(tab));
+        CHECK(windows.translate(tab));
         CHECK(GetFocus() == order[i % order.size()]);
     }
 }
@@ -283,13 +296,13 @@ TEST_CASE("Tab walks each window's stored order") {
     // the lit image, which then has the plain one's turn (as in the Linux program).
     SUBCASE("the game-directory window, Next lit on arrival") {
         win32::frmintro& w = run.intro();
-        tabWalks(run.shell, {w.Picture1->window(), w.Drive1, w.Dir1->window(),
-                             w.picnexton->window(), w.Picture2->window(), w.txtpath});
+        tabWalks(run.windows, {w.Picture1->window(), w.Drive1, w.Dir1->window(),
+                               w.picnexton->window(), w.Picture2->window(), w.txtpath});
         CHECK(run.lit());
     }
     SUBCASE("the selection window: UnInstall before Install in two groups, no frame") {
         run.next();
-        win32::frmmain& m = *run.shell.selection();
+        win32::frmmain& m = *run.selection();
         std::vector<HWND> order = {m.Picture1->window(), m.Picture2->window(), m.Picture3->window(),
                                    m.Command1,           m.Check1[0],          m.cmdinstall};
         order.insert(order.end(), m.Check1.begin() + 1, m.Check1.end());
@@ -302,7 +315,7 @@ TEST_CASE("Tab walks each window's stored order") {
         order.insert(order.end(), m.Check3.begin() + 3, m.Check3.end());
         order.insert(order.end(), {m.Command4, m.Command5});
         order.insert(order.end(), m.Check4.begin(), m.Check4.end());
-        tabWalks(run.shell, order);
+        tabWalks(run.windows, order);
     }
 }
 
@@ -315,7 +328,7 @@ TEST_CASE("Next goes on with the path field's text; each button runs its own gro
     run.files.addDirectory(game);
 
     run.next();
-    win32::frmmain& main = *run.shell.selection();
+    win32::frmmain& main = *run.selection();
     CHECK(!IsWindowVisible(run.intro().window()));
     CHECK(IsWindowVisible(main.window()));
 
@@ -336,6 +349,33 @@ TEST_CASE("Next goes on with the path field's text; each button runs its own gro
     CHECK(SendMessageW(main.Check1[0], BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
+// As in the Linux program: the rest of the group is still handled, and what failed reaches the
+// player in one message, with its reason; the ticks stay.
+TEST_CASE("a press whose files fail tells the player once") {
+    Run run;
+    const std::string game = run.tree.at(L"a\\SubSpace\\Zones");
+    run.files.addDirectory(game);
+    run.files.addFile("C:\\Pack\\queladdon\\flag.bm2", "flag");
+    run.files.failOn(game + "\\disp.bm2", game + "\\disp.bm2: in use by the game");
+    run.intro().Dir1->setPath(game);
+    run.next();
+    win32::frmmain& main = *run.selection();
+    SendMessageW(main.Check1[0], BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(main.Check1[1], BM_SETCHECK, BST_CHECKED, 0);
+
+    const std::vector<std::wstring> told = messagesDuring([&main] {
+        SendMessageW(main.cmdinstall, BM_CLICK, 0, 0);
+        pump();
+    });
+
+    REQUIRE(told.size() == 1);
+    CAPTURE(win32::narrow(told[0]));
+    CHECK(told[0].find(win32::wide(game + "\\disp.bm2: in use by the game")) != std::wstring::npos);
+    CHECK(told[0].find(L"flag.bm2") == std::wstring::npos);
+    CHECK(run.files.content(game + "\\flag.bm2") == "flag");
+    CHECK(SendMessageW(main.Check1[0], BM_GETCHECK, 0, 0) == BST_CHECKED);
+}
+
 TEST_CASE("every way out ends the program once") {
     struct Case {
         const char* name;
@@ -351,11 +391,11 @@ TEST_CASE("every way out ends the program once") {
             if (c.onSelection)
                 run.next();
             win32::Panel& window =
-                c.onSelection ? static_cast<win32::Panel&>(*run.shell.selection()) : run.intro();
+                c.onSelection ? static_cast<win32::Panel&>(*run.selection()) : run.intro();
             if (c.byWindowSystem)
                 SendMessageW(window.window(), WM_CLOSE, 0, 0);
             else
-                click(c.onSelection ? run.shell.selection()->Picture2->window()
+                click(c.onSelection ? run.selection()->Picture2->window()
                                     : run.intro().Picture2->window());
             CHECK(run.ends == 1);
         }
