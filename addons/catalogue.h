@@ -1,6 +1,8 @@
 #pragma once
 // The fixed add-on catalogue: which pack files make up each add-on and under which name each
 // lands in the game directory. Compiled in; nothing is read to build it and nothing changes it.
+// What the player reads of it (the options' and groups' captions) is the words' layer's:
+// forms/texts.h, by group and option index.
 
 #include <array>
 #include <cstddef>
@@ -18,7 +20,6 @@ struct FileMapping {
 };
 
 struct AddonOption {
-    std::string_view caption;
     std::span<const FileMapping> files; // handled in this order
 };
 
@@ -26,13 +27,9 @@ enum class GroupId { SquadAddons, SquadBanners, ThemedGraphics, ThemedSounds };
 
 struct AddonGroup {
     GroupId id;
-    std::string_view frameCaption; // the group's title on the selection window
     std::string_view packFolder;
     std::span<const AddonOption> options; // by index; the order the operations visit them
 };
-
-inline constexpr std::string_view installCaption = "Q[  Install  ]Q";
-inline constexpr std::string_view uninstallCaption = "Q[  UnInstall  ]Q";
 
 namespace detail {
 
@@ -91,52 +88,43 @@ inline constexpr FileMapping soundFiles[] = {
 
 // An option's files are the next `count` entries of its group's file table.
 template <std::size_t N>
-constexpr AddonOption option(std::string_view caption, const FileMapping (&files)[N],
-                             std::size_t first, std::size_t count) {
-    return {caption, std::span<const FileMapping>(files).subspan(first, count)};
+constexpr AddonOption option(const FileMapping (&files)[N], std::size_t first, std::size_t count) {
+    return {std::span<const FileMapping>(files).subspan(first, count)};
 }
 
 inline constexpr AddonOption squadAddonOptions[] = {
-    option("Upper-Right Display", squadAddonFiles, 0, 1),
-    option("Quelvara Flags", squadAddonFiles, 1, 1),
-    option("Quelvara Healthbar", squadAddonFiles, 2, 1),
-    option("Icons (Portal, bullets etc.)", squadAddonFiles, 3, 1),
-    option("Prizes", squadAddonFiles, 4, 1),
-    option("Repeller", squadAddonFiles, 5, 1),
-    option("Rocket", squadAddonFiles, 6, 1),
-    option("Most Points Crown", squadAddonFiles, 7, 1),
+    option(squadAddonFiles, 0, 1), option(squadAddonFiles, 1, 1), option(squadAddonFiles, 2, 1),
+    option(squadAddonFiles, 3, 1), option(squadAddonFiles, 4, 1), option(squadAddonFiles, 5, 1),
+    option(squadAddonFiles, 6, 1), option(squadAddonFiles, 7, 1),
 };
 
 inline constexpr AddonOption bannerOptions[] = {
-    option("Official Banner", bannerFiles, 0, 1),
-    option("Cadet Banner", bannerFiles, 1, 1),
-    option("Turret Banner -I-", bannerFiles, 2, 1),
-    option("Turrer Banner -II-", bannerFiles, 3, 1),
+    option(bannerFiles, 0, 1),
+    option(bannerFiles, 1, 1),
+    option(bannerFiles, 2, 1),
+    option(bannerFiles, 3, 1),
 };
 
 inline constexpr AddonOption graphicsOptions[] = {
-    option("Star Wars Ships", graphicsFiles, 0, 9),   option("Bullet trails", graphicsFiles, 9, 1),
-    option("Most Point Crown", graphicsFiles, 10, 1), option("Prizes", graphicsFiles, 11, 1),
-    option("Energy Font", graphicsFiles, 12, 1),      option("Health Bar", graphicsFiles, 13, 1),
+    option(graphicsFiles, 0, 9),  option(graphicsFiles, 9, 1),  option(graphicsFiles, 10, 1),
+    option(graphicsFiles, 11, 1), option(graphicsFiles, 12, 1), option(graphicsFiles, 13, 1),
 };
 
 inline constexpr AddonOption soundOptions[] = {
-    option("Bombs", soundFiles, 0, 4),      option("Guns", soundFiles, 4, 4),
-    option("Explosions", soundFiles, 8, 3), option("Mines", soundFiles, 11, 3),
-    option("Portals", soundFiles, 14, 1),   option("Repels", soundFiles, 15, 1),
-    option("Warps", soundFiles, 16, 1),     option("Rockets", soundFiles, 17, 2),
-    option("Walls ", soundFiles, 19, 1),    option("Alarm", soundFiles, 20, 1),
-    option("EMP Bombs", soundFiles, 21, 4), option("Thrust", soundFiles, 25, 1),
+    option(soundFiles, 0, 4),  option(soundFiles, 4, 4),  option(soundFiles, 8, 3),
+    option(soundFiles, 11, 3), option(soundFiles, 14, 1), option(soundFiles, 15, 1),
+    option(soundFiles, 16, 1), option(soundFiles, 17, 2), option(soundFiles, 19, 1),
+    option(soundFiles, 20, 1), option(soundFiles, 21, 4), option(soundFiles, 25, 1),
 };
 
 } // namespace detail
 
 // In GroupId order.
 inline constexpr std::array<AddonGroup, 4> catalogue = {{
-    {GroupId::SquadAddons, "-|[ QuELvarA Addons ]|-", "queladdon", detail::squadAddonOptions},
-    {GroupId::SquadBanners, "-|[ QuELvarA Banners ]|-", "banner", detail::bannerOptions},
-    {GroupId::ThemedGraphics, "-|[ Star Wars GRAPHIX ]|-", "shipaddon", detail::graphicsOptions},
-    {GroupId::ThemedSounds, "-|[ Star Wars SOUND ]|-", "shipaddon", detail::soundOptions},
+    {GroupId::SquadAddons, "queladdon", detail::squadAddonOptions},
+    {GroupId::SquadBanners, "banner", detail::bannerOptions},
+    {GroupId::ThemedGraphics, "shipaddon", detail::graphicsOptions},
+    {GroupId::ThemedSounds, "shipaddon", detail::soundOptions},
 }};
 
 constexpr const AddonGroup& group(GroupId id) {

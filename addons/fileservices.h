@@ -20,6 +20,11 @@ enum class Cause {
     NoSpace,           // the disk that holds the directory `about` is full
     MissingDrive,      // the drive `about` ("Q:") that the path starts on does not exist
     MissingWinePrefix, // drive letters lead nowhere: the Wine prefix `about` does not exist
+    FolderInTheWay,    // a directory stands at the file's name in the directory `about`
+    InUse,             // another program has the file open and lets nobody change it (the
+                       // game, say); `about` is its directory
+    NameTooLong,       // a name or the whole path is too long for the system; `about` is the
+                       // path it found too long
 };
 
 struct Problem {
@@ -28,10 +33,21 @@ struct Problem {
     Problem(std::string why, Cause kind, std::string where, bool fromSource = false)
         : reason(std::move(why)), cause(kind), about(std::move(where)), inSource(fromSource) {}
 
+    // The system's own number for what went wrong and its words for that number alone.
+    Problem withCode(int number, std::string words) && {
+        code = number;
+        systemWords = std::move(words);
+        return std::move(*this);
+    }
+
     std::string reason; // in words a player can read: the path and the system's own words
     Cause cause = Cause::Other;
     std::string about{};   // the directory the cause is about, spelt as the system spells it
     bool inSource = false; // a copy's trouble lies with its source, not its target
+    // The system's number for the trouble (errno, or a Windows error code), 0 where the service
+    // had none to give: failures of no named cause are grouped by it.
+    int code = 0;
+    std::string systemWords{}; // the system's words for `code`, without any path
 };
 
 // Why a service failed; empty optional means it worked.

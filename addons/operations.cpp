@@ -13,8 +13,15 @@ std::string join(const std::string& base, std::string_view literal) {
 }
 
 Failure failed(Failure::Action action, std::string source, std::string path, Problem problem) {
-    return {action,        std::move(source),        std::move(path), std::move(problem.reason),
-            problem.cause, std::move(problem.about), problem.inSource};
+    return {action,
+            std::move(source),
+            std::move(path),
+            std::move(problem.reason),
+            problem.cause,
+            std::move(problem.about),
+            problem.inSource,
+            problem.code,
+            std::move(problem.systemWords)};
 }
 
 template <typename PerFile>

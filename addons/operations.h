@@ -33,6 +33,8 @@ struct Failure {
     Cause cause = Cause::Other;
     std::string about;
     bool inSource = false;
+    int code = 0;
+    std::string systemWords{};
 };
 
 using Failures = std::vector<Failure>;

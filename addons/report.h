@@ -1,10 +1,13 @@
 #pragma once
-// What the player reads when files could not be installed or uninstalled: the failures grouped
-// by their cause, each cause once and first, naming the directory it is about, then what the
-// player can do about it and the files it cost. Both front ends show this.
+// What the player is told when files could not be installed or uninstalled, before it is put
+// in words: the failures grouped by what the file service told of them (a kind of trouble and
+// the directory it is about, or else the system's own number for it), each group once, the
+// named kinds first, with the files each cost. The words are the forms layer's
+// (forms/texts.h); both front ends show them.
 
 #include "addons/operations.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,30 +16,33 @@ namespace quelvara::addons {
 
 enum class Operation { Install, Uninstall };
 
-// The path field's first text: the game directory until the player chooses one. It names no
-// directory, so files that fail under it failed because no game directory was chosen.
-inline constexpr std::string_view untouchedGameDirectory = "Your Subspace Path . .";
-
-// One cause and what it cost.
+// One reason and what it cost.
 struct Trouble {
-    std::string text;               // what went wrong, where, and how many files it cost
-    std::string advice;             // what the player can do, where that is clear; may be empty
-    std::vector<std::string> files; // each once, in the order they failed
-    bool withReasons = false;       // each file is named with its own reason, not by name alone
+    Cause cause = Cause::Other;
+    bool inSource = false; // it lies with the pack's side of a copy
+    // No game directory was chosen: the files failed under the path field's first text.
+    bool unchosen = false;
+    std::string about{}; // the directory it is about, as the system spells it; may be empty
+    // For a trouble of no named cause: the system's number for it, 0 where it gave none, and
+    // its words for that number.
+    int code = 0;
+    std::string systemWords{};
+    std::size_t count = 0;          // how many failures it stands for
+    std::vector<std::string> files; // each once, in the order they failed: by name, or each
+                                    // with its own whole reason where nothing else tells
+    bool withReasons = false;       // `files` are reasons, not names
+    bool operator==(const Trouble&) const = default;
 };
 
 struct Report {
-    std::string title; // for the message's title bar: the operation
+    Operation operation = Operation::Install;
     std::vector<Trouble> troubles;
 };
 
-// The causes in the order they first occurred. Failures of a kind the service could not name
-// come last, together, each file with its own reason.
-Report report(Operation operation, const Failures& failures);
-
-// The report as text, as it is shown and copied: each cause with its advice on the line below,
-// then its files indented, by name in one line or each with its reason in a line of its own; a
-// blank line between causes.
-std::string plainText(const Report& report);
+// The troubles in the order they first occurred: the named causes, then the system's numbers,
+// then, together, the failures of which the service told nothing but its words. A failure
+// under `unchosen` (the path field's first text, which names no directory) failed for want of
+// a game directory, whatever the service made of it.
+Report report(Operation operation, const Failures& failures, std::string_view unchosen);
 
 } // namespace quelvara::addons

@@ -20,22 +20,23 @@ constexpr std::size_t countNamed(const Form& form, std::string_view name) {
 }
 
 // Each add-on option has exactly one check box in its group's frame, with the option's caption,
-// and each group its two buttons there.
+// and each group its two buttons there; the words name every option and no more.
 constexpr bool everyOptionHasItsBox() {
     for (const GroupControls& names : groupControls) {
         const addons::AddonGroup& group = addons::group(names.group);
-        if (countNamed(frmmain, names.checkArray) != group.options.size())
+        if (countNamed(frmmain, names.checkArray) != group.options.size() ||
+            texts::wordsOf(names.group).options.size() != group.options.size())
             return false;
         for (std::size_t i = 0; i < group.options.size(); ++i) {
             const Control& box = control(frmmain, names.checkArray, static_cast<int>(i));
             if (box.kind != Kind::CheckBox || box.container != names.frame ||
-                box.caption != group.options[i].caption)
+                box.caption != texts::optionCaption(names.group, i))
                 return false;
         }
         const Control& install = control(frmmain, names.installButton);
         const Control& uninstall = control(frmmain, names.uninstallButton);
-        if (install.container != names.frame || install.caption != addons::installCaption ||
-            uninstall.container != names.frame || uninstall.caption != addons::uninstallCaption)
+        if (install.container != names.frame || install.caption != texts::installCaption ||
+            uninstall.container != names.frame || uninstall.caption != texts::uninstallCaption)
             return false;
     }
     return true;
@@ -43,10 +44,11 @@ constexpr bool everyOptionHasItsBox() {
 
 static_assert(wellFormed(frmintro));
 static_assert(wellFormed(frmmain));
-// The table is in GroupId order, so that controlsOf finds each group's names.
+// The tables are in GroupId order, so that controlsOf and wordsOf find each group's names.
 constexpr bool groupsInOrder() {
     for (std::size_t i = 0; i < groupControls.size(); ++i)
-        if (groupControls[i].group != addons::catalogue[i].id)
+        if (groupControls[i].group != addons::catalogue[i].id ||
+            texts::groups[i].group != addons::catalogue[i].id)
             return false;
     return true;
 }

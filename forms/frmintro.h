@@ -2,8 +2,8 @@
 // The game-directory window: the background picture holds the drive list, the directory list,
 // the path field, the prompt, the two Next images and the close image.
 
-#include "addons/report.h"
 #include "forms/layout.h"
+#include "forms/texts.h"
 
 namespace quelvara::forms {
 
@@ -60,7 +60,7 @@ inline constexpr Control frmintroControls[] = {
      .kind = Kind::TextField,
      .container = "Picture1",
      .place = {1080, 3480, 4575, 285},
-     .caption = addons::untouchedGameDirectory,
+     .caption = texts::pathPrompt,
      .background = pathBackground,
      .text = lightGrey,
      .tabIndex = 6,
@@ -69,7 +69,7 @@ inline constexpr Control frmintroControls[] = {
      .kind = Kind::Label,
      .container = "Picture1",
      .place = {780, 720, 2610, 495},
-     .caption = "Where is the directory of Subspace on your cumputer?",
+     .caption = texts::promptCaption,
      .background = black,
      .text = white,
      .font = Font{"MS Sans Serif", 9.75, 400},

@@ -1,11 +1,12 @@
 #pragma once
 // The add-on selection window: over the background picture, the four add-on groups, each a
 // frame with one check box per add-on option and an Install and an UnInstall button, and the
-// minimise and close images. The groups' captions are the catalogue's.
+// minimise and close images. Every caption is the words' (forms/texts.h).
 
 #include "addons/catalogue.h"
 #include "forms/groups.h"
 #include "forms/layout.h"
+#include "forms/texts.h"
 
 #include <cstddef>
 
@@ -30,7 +31,7 @@ constexpr Control frame(GroupId id, int top, int height, int tabIndex) {
             .kind = Kind::Frame,
             .container = "Picture1",
             .place = {frameLeft, top, frameWidth, height},
-            .caption = addons::group(id).frameCaption,
+            .caption = texts::wordsOf(id).frameCaption,
             .background = black,
             .text = lightGrey,
             .tabIndex = tabIndex};
@@ -43,7 +44,7 @@ constexpr Control box(GroupId id, int index, int left, int top, int width, int t
             .kind = Kind::CheckBox,
             .container = controlsOf(id).frame,
             .place = {left, top, width, boxHeight(id)},
-            .caption = addons::group(id).options[static_cast<std::size_t>(index)].caption,
+            .caption = texts::optionCaption(id, static_cast<std::size_t>(index)),
             .background = black,
             .text = white,
             .tabIndex = tabIndex};
@@ -61,11 +62,11 @@ constexpr Control button(std::string_view name, std::string_view caption, GroupI
 }
 
 constexpr Control install(GroupId id, int top, int tabIndex) {
-    return button(controlsOf(id).installButton, addons::installCaption, id, top, tabIndex);
+    return button(controlsOf(id).installButton, texts::installCaption, id, top, tabIndex);
 }
 
 constexpr Control uninstall(GroupId id, int top, int tabIndex) {
-    return button(controlsOf(id).uninstallButton, addons::uninstallCaption, id, top, tabIndex);
+    return button(controlsOf(id).uninstallButton, texts::uninstallCaption, id, top, tabIndex);
 }
 
 // A banner preview: over the right end of its squad-banner check box, in front of it, so that

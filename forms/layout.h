@@ -53,9 +53,12 @@ struct Font {
     int weight = 400; // 400 regular, 700 bold; never italic, underlined or struck through
 };
 
-// What a control without a font of its own uses, where the toolkit offers no dialog face of
-// the standard look.
-inline constexpr Font dialogFont{"MS Sans Serif", 7.5, 400};
+// What a control without a font of its own uses: the system's default dialog face at its
+// default size, as the Windows program draws it.
+inline constexpr Font dialogFont{"MS Sans Serif", 8, 400};
+// The same where the desktop lacks that face and draws one of its substitutes (Liberation Sans,
+// Arial), whose letters run wider: half a point less keeps every caption within its stored width.
+inline constexpr Font substituteDialogFont{dialogFont.family, 7.5, dialogFont.weight};
 
 enum class Kind {
     Picture,    // shows its image at the image's own size; clicks and pointer moves; a container

@@ -1,6 +1,7 @@
 #include "model/selection.h"
 
 #include "forms/groups.h"
+#include "forms/texts.h"
 
 namespace quelvara::model {
 
@@ -25,15 +26,16 @@ addons::Failures run(const Press& press, const TickReader& tick, const addons::L
                : addons::uninstall(group, ticks, where, files);
 }
 
-std::optional<addons::Report> press(std::string_view control, const TickReader& tick,
-                                    const addons::Locations& where, addons::FileServices& files) {
+std::optional<forms::texts::Message> press(std::string_view control, const TickReader& tick,
+                                           const addons::Locations& where,
+                                           addons::FileServices& files) {
     const std::optional<Press> pressed = pressOf(control);
     if (!pressed)
         return std::nullopt;
     const addons::Failures failures = run(*pressed, tick, where, files);
     if (failures.empty())
         return std::nullopt;
-    return addons::report(pressed->operation, failures);
+    return forms::texts::failureMessage(pressed->operation, failures);
 }
 
 } // namespace quelvara::model

@@ -6,6 +6,7 @@
 #include "addons/fileservices.h"
 #include "addons/operations.h"
 #include "addons/report.h"
+#include "forms/texts.h"
 
 #include <cstddef>
 #include <functional>
@@ -34,8 +35,9 @@ addons::Failures run(const Press& press, const TickReader& tick, const addons::L
 
 // A click on the named control of the selection window, the whole of it but the showing: runs
 // the button's operation, if it is an Install or UnInstall button, and gives what the player is
-// to be shown then. Success says nothing; whatever failed comes in one report, by cause.
-std::optional<addons::Report> press(std::string_view control, const TickReader& tick,
-                                    const addons::Locations& where, addons::FileServices& files);
+// to be shown then. Success says nothing; whatever failed comes in one message, by cause.
+std::optional<forms::texts::Message> press(std::string_view control, const TickReader& tick,
+                                           const addons::Locations& where,
+                                           addons::FileServices& files);
 
 } // namespace quelvara::model

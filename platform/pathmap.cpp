@@ -36,6 +36,7 @@ ParsedPath parsePath(std::string_view text) {
     ParsedPath parsed;
     if (text.size() >= longestPath) {
         parsed.error = "the path is longer than " + std::to_string(longestPath - 1) + " bytes";
+        parsed.tooLong = true;
         return parsed;
     }
     if (text.find('\0') != std::string_view::npos) {
@@ -64,6 +65,7 @@ ParsedPath parsePath(std::string_view text) {
             if (end - i > longestName) {
                 parsed.error =
                     "a name in the path is longer than " + std::to_string(longestName) + " bytes";
+                parsed.tooLong = true;
                 parsed.path = {};
                 return parsed;
             }

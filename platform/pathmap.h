@@ -55,6 +55,7 @@ struct PathText {
 struct ParsedPath {
     PathText path;
     std::optional<std::string> error; // why the text names no path: NUL byte, too long
+    bool tooLong = false;             // a name in it, or the whole text, is longer than taken
 };
 
 ParsedPath parsePath(std::string_view text);

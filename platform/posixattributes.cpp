@@ -168,7 +168,7 @@ Look lookAt(const Resolution& to) {
         return look;
     }
     if (S_ISDIR(status.st_mode)) {
-        look.refused = systemError(to.native, EISDIR);
+        look.refused = writing(to.native, EISDIR, to.directory);
         return look;
     }
     // A link or other special entry is replaced by the new file itself.

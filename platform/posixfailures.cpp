@@ -1,6 +1,7 @@
 #include "platform/posixfailures.h"
 
 #include <cerrno>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,10 +28,21 @@ addons::Problem writing(const std::string& what, int errorNumber, const std::str
     case EDQUOT:
         cause = Cause::NoSpace;
         break;
+    case EISDIR:
+        cause = Cause::FolderInTheWay;
+        break;
+    case EBUSY: // a mount point, or a file the system itself holds
+    case ETXTBSY:
+        cause = Cause::InUse;
+        break;
+    case ENAMETOOLONG:
+        return addons::Problem(systemError(what, errorNumber), Cause::NameTooLong, what)
+            .withCode(errorNumber, std::generic_category().message(errorNumber));
     default:
         break;
     }
-    return {systemError(what, errorNumber), cause, directory};
+    return addons::Problem(systemError(what, errorNumber), cause, directory)
+        .withCode(errorNumber, std::generic_category().message(errorNumber));
 }
 
 addons::Error readOnly(int directory, const std::string& name, const std::string& native,
@@ -53,6 +65,10 @@ addons::Error readOnly(int directory, const std::string& name, const std::string
 addons::Problem notAFile(const Resolution& where) {
     switch (where.outcome) {
     case Outcome::Failed:
+        // A lookup the system refused: where it stopped, and the system's number for it.
+        if (where.cause == addons::Cause::Other && where.errorNumber != 0)
+            return addons::Problem(where.error, where.cause, where.native)
+                .withCode(where.errorNumber, std::generic_category().message(where.errorNumber));
         return {where.error, where.cause, where.about};
     case Outcome::Directory:
         return systemError(where.native, EISDIR);

@@ -12,7 +12,7 @@
 namespace quelvara::platform {
 
 // What kind of trouble an error met while writing in `directory` is, for the player's message,
-// which groups failures by it.
+// which groups failures by it, and by the error's number where it names none.
 addons::Problem writing(const std::string& what, int errorNumber, const std::string& directory);
 
 // Why a game file may not be changed, or nothing when it may. Asked in the directory the file

@@ -118,7 +118,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         if (!in || fstat(in.get(), &sourceStatus) != 0)
             return systemError(from.native, errno);
         if (S_ISDIR(sourceStatus.st_mode))
-            return systemError(from.native, EISDIR);
+            return inSource(writing(from.native, EISDIR, from.directory));
         if (!S_ISREG(sourceStatus.st_mode))
             return from.native + ": not an ordinary file";
     }
@@ -197,7 +197,7 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     if (fstatat(directory, where.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return systemError(where.native, errno);
     if (S_ISDIR(status.st_mode))
-        return systemError(where.native, EISDIR);
+        return writing(where.native, EISDIR, where.directory);
     if (S_ISREG(status.st_mode))
         if (addons::Error refused =
                 readOnly(directory, where.name, where.native, status, where.directory))

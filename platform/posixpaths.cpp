@@ -179,6 +179,12 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
     const ParsedPath parsed = parsePath(text);
     if (parsed.error) {
         result.error = *parsed.error;
+        if (parsed.tooLong) {
+            // What it is about is the directory the text names, as the player wrote it: the
+            // same for every file under it.
+            result.cause = addons::Cause::NameTooLong;
+            result.about = std::string(text.substr(0, text.find_last_of("\\/")));
+        }
         return result;
     }
     const Start start = startOf(parsed.path, context);

@@ -31,6 +31,13 @@ addons::Cause causeOf(DWORD code) {
         return addons::Cause::NoSpace;
     case ERROR_WRITE_PROTECT:
         return addons::Cause::ReadOnlyDirectory;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return addons::Cause::InUse;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+        return addons::Cause::NameTooLong;
     default:
         return addons::Cause::Other;
     }
@@ -71,7 +78,15 @@ addons::Problem notFound(const FullPath& full, DWORD code) {
 addons::Problem refused(const FullPath& full, DWORD code) {
     if (notThere(code))
         return notFound(full, code);
-    return {systemError(text(full), code), causeOf(code), directoryOf(full)};
+    const addons::Cause cause = causeOf(code);
+    // A name too long is about the path the system found too long.
+    return addons::Problem(systemError(text(full), code), cause,
+                           cause == addons::Cause::NameTooLong ? text(full) : directoryOf(full))
+        .withCode(static_cast<int>(code), systemWords(code));
+}
+
+addons::Problem folderInTheWay(const FullPath& full, const char* what) {
+    return {text(full) + what, addons::Cause::FolderInTheWay, directoryOf(full)};
 }
 
 addons::Problem readOnly(const FullPath& full) {
@@ -90,8 +105,9 @@ addons::Problem replaceRefused(const FullPath& full, DWORD code) {
     const Handle held(CreateFileW(forSystem(full.path).c_str(), DELETE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (held.valid() || GetLastError() != ERROR_SHARING_VIOLATION)
-        problem.cause = addons::Cause::ReadOnlyDirectory;
+    problem.cause = !held.valid() && GetLastError() == ERROR_SHARING_VIOLATION
+                        ? addons::Cause::InUse
+                        : addons::Cause::ReadOnlyDirectory;
     return problem;
 }
 

@@ -25,7 +25,8 @@ FullPath directoryPath(const FullPath& full);
 // Whether the code says that a name or a directory on the way does not exist.
 bool notThere(DWORD code);
 
-// The kind of trouble an error code of the system's names, where the code alone tells it.
+// The kind of trouble an error code of the system's names, where the code alone tells it: the
+// one mapping of the Windows file services' codes to kinds.
 addons::Cause causeOf(DWORD code);
 
 // Why the system could not find `full`: the first directory on the way that is missing or no
@@ -35,6 +36,10 @@ addons::Problem notFound(const FullPath& full, DWORD code);
 // The reason for a failed call on `full`, the missing part named where something was missing.
 addons::Problem refused(const FullPath& full, DWORD code);
 
+// A directory, or a link to one, stands at the name of the file: the player sees a folder there.
+// `what` says which, after the path.
+addons::Problem folderInTheWay(const FullPath& full, const char* what);
+
 // A game file that is neither replaced nor deleted.
 addons::Problem readOnly(const FullPath& full);
 
@@ -42,8 +47,7 @@ addons::Problem readOnly(const FullPath& full);
 addons::Problem inSource(addons::Problem problem);
 
 // The kind of trouble a refused replacement or delete of `full` met: the system refuses to
-// replace a file that another program holds as it refuses a directory that may not be changed,
-// and only the first lies with no directory.
+// replace a file that another program holds as it refuses a directory that may not be changed.
 addons::Problem replaceRefused(const FullPath& full, DWORD code);
 
 // Nothing new may be made in `directory`, the directory of a copy's target: named as that

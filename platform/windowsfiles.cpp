@@ -111,7 +111,7 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
     if (sourceAttributes == INVALID_FILE_ATTRIBUTES)
         return inSource(refused(from, GetLastError()));
     if (sourceAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return inSource(text(from) + ": is a directory");
+        return inSource(folderInTheWay(from, ": is a directory"));
     Handle in(CreateFileW(forSystem(from.path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.valid())
@@ -139,9 +139,9 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
         // Wine takes a link to a directory for the directory: it replaces none, and a delete or
         // a rename through the link would act on the directory it leads to.
         if (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            return text(to) + (targetAttributes & FILE_ATTRIBUTE_REPARSE_POINT
-                                   ? ": is a link to a directory, which cannot be replaced"
-                                   : ": is a directory");
+            return folderInTheWay(to, targetAttributes & FILE_ATTRIBUTE_REPARSE_POINT
+                                          ? ": is a link to a directory, which cannot be replaced"
+                                          : ": is a directory");
         if (targetAttributes & FILE_ATTRIBUTE_READONLY)
             return readOnly(to);
         kept = targetAttributes & hiddenOrSystem;
@@ -234,7 +234,7 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     if (listing)
         state.temporaries.sweep(directory, folded, listing->temporaries);
     if (name.empty())
-        return text(where) + ": is a directory";
+        return folderInTheWay(where, ": is a directory");
     if (name.find_first_of(L"*?<>\"") != std::wstring::npos)
         return refused(where, ERROR_INVALID_NAME);
     // Each case variant of the name is that name to the game: all of them go, or, where one may
@@ -246,7 +246,7 @@ addons::Error SystemFileServices::deleteFile(const std::string& path) {
     if (found.empty())
         return refused(where, ERROR_FILE_NOT_FOUND);
     if (found.front().attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return text(where) + ": is a directory";
+        return folderInTheWay(where, ": is a directory");
     std::vector<Variant> variants{found.front()};
     for (std::size_t i = 1; i < found.size(); ++i)
         if (!(found[i].attributes & (FILE_ATTRIBUTE_DIRECTORY | hiddenOrSystem)))

@@ -91,6 +91,10 @@ std::string utf8(std::wstring_view text) {
 }
 
 std::string systemError(const std::string& what, DWORD code) {
+    return what + ": " + systemWords(code);
+}
+
+std::string systemWords(DWORD code) {
     // The wide call: the narrow one answers in the ANSI code page, which is not UTF-8.
     wchar_t* text = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -102,8 +106,8 @@ std::string systemError(const std::string& what, DWORD code) {
            (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
         words.pop_back();
     if (words.empty())
-        return what + ": system error " + std::to_string(code);
-    return what + ": " + utf8(words);
+        return "system error " + std::to_string(code);
+    return utf8(words);
 }
 
 FullPath fullPath(std::string_view text, const std::string& workingDirectory) {

@@ -17,6 +17,8 @@ std::string utf8(std::wstring_view text);
 // "<what>: <the system's words for the error code>", in the language of the player's Windows,
 // as UTF-8.
 std::string systemError(const std::string& what, DWORD code);
+// The system's words for the error code alone.
+std::string systemWords(DWORD code);
 
 // The process's working directory, as the system spells it.
 std::wstring currentDirectory();

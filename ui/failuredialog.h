@@ -3,7 +3,7 @@
 // the player can do about it and the files it cost, in text the player can select and copy, in
 // a dialog that can be made larger.
 
-#include "addons/report.h"
+#include "forms/texts.h"
 
 #include <QDialog>
 
@@ -15,10 +15,10 @@ namespace quelvara::ui {
 class FailureDialog : public QDialog {
     Q_OBJECT
 public:
-    FailureDialog(const addons::Report& report, QWidget* parent);
+    FailureDialog(const forms::texts::Message& message, QWidget* parent);
 
     QTextEdit* text() const { return text_; }
-    // The text as the player reads and copies it.
+    // The text as the player reads and copies it, and as a screen reader reads it.
     QString plainText() const;
     QPushButton* ok() const { return ok_; }
 

@@ -95,7 +95,8 @@ void frmmain::press(std::string_view button) {
     const model::TickReader tick = [this](GroupId id, std::size_t index) {
         return tickOf(*boxesOf(id).at(index));
     };
-    if (const std::optional<addons::Report> shown = model::press(button, tick, where_, files_)) {
+    if (const std::optional<forms::texts::Message> shown =
+            model::press(button, tick, where_, files_)) {
         FailureDialog message(*shown, this);
         message.exec();
     }

@@ -85,10 +85,12 @@ void PanelWindow::drawOn(const QScreen& screen) {
     laidOut_ = true;
     if (rescaled) {
         // Every caption uses the dialog face at its usual size unless a control says otherwise.
-        QFont dialog(text(forms::dialogFont.family));
+        // The stored windows' dialog face, as its substitute draws it here.
+        const forms::Font& face = forms::substituteDialogFont;
+        QFont dialog(text(face.family));
         dialog.setStyleHint(QFont::SansSerif);
-        dialog.setPointSizeF(forms::dialogFont.points * drawing_.scale());
-        dialog.setWeight(static_cast<QFont::Weight>(forms::dialogFont.weight));
+        dialog.setPointSizeF(face.points * drawing_.scale());
+        dialog.setWeight(static_cast<QFont::Weight>(face.weight));
         setFont(dialog);
         for (const forms::Control& control : form_.controls)
             if (QWidget* widget = widgetOf(this, control))

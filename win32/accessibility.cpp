@@ -1,6 +1,7 @@
 #include "win32/accessibility.h"
 
 #include "forms/texts.h"
+#include "win32/controls.h"
 #include "win32/hook.h"
 #include "win32/systemlibrary.h"
 #include "win32/text.h"
@@ -16,13 +17,88 @@ namespace {
 // A text for the screen reader, made by the automation library; null without it.
 BSTR newText(const wchar_t* text, UINT length);
 
+bool ofClass(HWND window, const wchar_t* name) {
+    wchar_t found[16] = {};
+    return GetClassNameW(window, found, 16) > 0 && lstrcmpiW(found, name) == 0;
+}
+
+bool checkBox(HWND window) {
+    const LONG_PTR kind = GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
+    return ofClass(window, L"Button") && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX ||
+                                          kind == BS_3STATE || kind == BS_AUTO3STATE);
+}
+
+// The control's states, read from the control each time a screen reader asks, as the system's
+// account of a standard control of its kind gives them: under Wine that gives none of them.
+long statesOf(HWND window, long role) {
+    long states = 0;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    if (!IsWindowVisible(window))
+        states |= STATE_SYSTEM_INVISIBLE;
+    if (!IsWindowEnabled(window))
+        states |= STATE_SYSTEM_UNAVAILABLE;
+    else if (style & WS_TABSTOP)
+        states |= STATE_SYSTEM_FOCUSABLE;
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) &&
+        thread.hwndFocus == window)
+        states |= STATE_SYSTEM_FOCUSED;
+    if (checkBox(window)) {
+        const LRESULT tick = SendMessageW(window, BM_GETCHECK, 0, 0);
+        if (tick == BST_CHECKED)
+            states |= STATE_SYSTEM_CHECKED;
+        else if (tick == BST_INDETERMINATE)
+            states |= STATE_SYSTEM_MIXED;
+    } else if (ofClass(window, L"Button")) {
+        if (SendMessageW(window, BM_GETSTATE, 0, 0) & BST_PUSHED)
+            states |= STATE_SYSTEM_PRESSED;
+        if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            states |= STATE_SYSTEM_DEFAULT;
+    }
+    // Words and pictures are there to be read; a field the player may not change too.
+    if (role == ROLE_SYSTEM_STATICTEXT || role == ROLE_SYSTEM_GRAPHIC ||
+        (ofClass(window, L"Edit") && (style & ES_READONLY)))
+        states |= STATE_SYSTEM_READONLY;
+    return states;
+}
+
+// What acting on the control does, in the words of forms/texts.h; nothing for a control that
+// is not pressed or ticked, nor for one that is unavailable.
+std::string_view defaultActionOf(HWND window, long role) {
+    if (!IsWindowEnabled(window))
+        return {};
+    if (role == ROLE_SYSTEM_CHECKBUTTON)
+        return SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED ? forms::texts::uncheckAction
+                                                                      : forms::texts::checkAction;
+    if (role == ROLE_SYSTEM_PUSHBUTTON)
+        return forms::texts::pressAction;
+    return {};
+}
+
+// Acts as the player would: a button or a check box is clicked as the system's own account
+// clicks it, an image that acts when clicked by a click in its middle. Posted, so that a
+// screen reader's call returns before whatever the action brings.
+bool act(HWND window, long role) {
+    if (defaultActionOf(window, role).empty())
+        return false;
+    if (ofClass(window, L"Button"))
+        return PostMessageW(window, BM_CLICK, 0, 0) != 0;
+    RECT area{};
+    GetClientRect(window, &area);
+    const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
+    return PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, middle) != 0 &&
+           PostMessageW(window, WM_LBUTTONUP, 0, middle) != 0;
+}
+
 // The system's account of a window, with its own words in place of the system's for the window
-// itself; its parts (a list's rows, a scroll bar) stay the system's.
+// itself, and its states and what acting on it does; its parts (a list's rows, a scroll bar)
+// stay the system's.
 class Spoken final : public IAccessible {
 public:
-    Spoken(IAccessible* inner, std::wstring name, std::wstring description, long role)
-        : inner_(inner), name_(std::move(name)), description_(std::move(description)), role_(role) {
-    }
+    Spoken(IAccessible* inner, HWND window, std::wstring name, std::wstring description, long role)
+        : inner_(inner), window_(window), name_(std::move(name)),
+          description_(std::move(description)), role_(role) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
@@ -92,7 +168,13 @@ public:
         return inner_->get_accValue(c, out);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT c, VARIANT* out) override {
-        return inner_->get_accState(c, out);
+        if (!self(c))
+            return inner_->get_accState(c, out);
+        if (out == nullptr)
+            return E_POINTER;
+        out->vt = VT_I4;
+        out->lVal = statesOf(window_, role_);
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT c, BSTR* out) override {
         return inner_->get_accHelp(c, out);
@@ -110,7 +192,16 @@ public:
         return inner_->get_accSelection(out);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT c, BSTR* out) override {
-        return inner_->get_accDefaultAction(c, out);
+        if (!self(c))
+            return inner_->get_accDefaultAction(c, out);
+        if (out == nullptr)
+            return E_POINTER;
+        const std::string_view action = defaultActionOf(window_, role_);
+        if (action.empty()) {
+            *out = nullptr;
+            return S_FALSE;
+        }
+        return text(wide(action), out);
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT c) override {
         return inner_->accSelect(flags, c);
@@ -125,7 +216,9 @@ public:
         return inner_->accHitTest(x, y, out);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override {
-        return inner_->accDoDefaultAction(c);
+        if (!self(c))
+            return inner_->accDoDefaultAction(c);
+        return act(window_, role_) ? S_OK : DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT c, BSTR name) override {
         return inner_->put_accName(c, name);
@@ -149,6 +242,7 @@ private:
     }
 
     IAccessible* inner_;
+    HWND window_;
     std::wstring name_, description_;
     long role_;
     LONG count_ = 1;
@@ -229,7 +323,7 @@ std::optional<LRESULT> answer(HWND window, UINT message, WPARAM w, LPARAM l) {
         if (library.create && library.result && library.text &&
             SUCCEEDED(library.create(window, OBJID_CLIENT, __uuidof(IAccessible),
                                      reinterpret_cast<void**>(&own)))) {
-            auto* spoken = new Spoken(own, words->name, words->description, words->role);
+            auto* spoken = new Spoken(own, window, words->name, words->description, words->role);
             const LRESULT object = library.result(__uuidof(IAccessible), w, spoken);
             spoken->Release();
             return object;
@@ -241,13 +335,18 @@ std::optional<LRESULT> answer(HWND window, UINT message, WPARAM w, LPARAM l) {
 } // namespace
 
 void describe(HWND control, std::string name, std::string description, long role) {
-    // Named anew, the window keeps one account: the latest words replace the earlier ones.
+    // Named anew, the window keeps one account: the latest words replace the earlier ones. The
+    // hook comes first: where the system refuses it, the start ends with a message and no words
+    // are kept.
     auto* earlier = static_cast<Words*>(GetPropW(control, wordsProperty));
-    delete earlier;
-    auto* words = new Words{wide(name), wide(description), role};
-    SetPropW(control, wordsProperty, words);
     if (earlier == nullptr)
         hook(control, &answer);
+    auto* words = new Words{wide(name), wide(description), role};
+    if (!SetPropW(control, wordsProperty, words)) {
+        delete words;
+        failed("SetPropW");
+    }
+    delete earlier;
 }
 
 void describe(HWND window, const forms::Form& form, const ControlOf& controlOf) {

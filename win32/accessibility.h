@@ -1,7 +1,9 @@
 #pragma once
 // What a screen reader is told of the controls: the system's own account of each control, with
 // the name, description and kind that the words of the form give it where the control cannot
-// tell them itself (images, lists, the path field, the push buttons' groups).
+// tell them itself (images, lists, the path field, the push buttons' groups), and the control's
+// states (checked, focused, hidden, unavailable ...) and what acting on it does, read from the
+// control itself each time: the system's account gives no states under Wine.
 
 #include "forms/layout.h"
 

@@ -1,8 +1,10 @@
 #include "win32/failuredialog.h"
 
-#include "forms/texts.h"
+#include "forms/message.h"
 #include "win32/accessibility.h"
 #include "win32/text.h"
+
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -12,11 +14,8 @@ namespace {
 
 constexpr wchar_t className[] = L"quelvara.failures";
 
-// As wide as this many average characters where the screen has room, as high as the lines
-// need up to this share of the screen: the rest scrolls, and the window can be made larger.
-constexpr int textColumns = 72;
-constexpr int screenShare = 60; // per cent
-constexpr int margin = 11;      // around and between the parts, as a message box has
+// Around and between the parts, as the system's message box has them.
+constexpr int margin = 11;
 
 // Lines break at blanks only: a path breaks where it no longer fits, never at its own "-" or
 // "/", which would read as the end of a name.
@@ -42,12 +41,26 @@ int CALLBACK atBlanks(LPWSTR text, int current, int length, int code) {
     }
 }
 
+// The message's own face where one is named; else the system's face for messages, which the
+// player chose.
 HFONT messageFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return CreateFontIndirectW(&metrics.lfMessageFont);
-    return nullptr;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return nullptr;
+    LOGFONTW face = metrics.lfMessageFont;
+    const forms::Font& stored = forms::message::font;
+    if (!stored.family.empty()) {
+        const std::wstring family = wide(stored.family);
+        std::fill(std::begin(face.lfFaceName), std::end(face.lfFaceName), L'\0');
+        family.copy(face.lfFaceName, LF_FACESIZE - 1);
+        HDC screen = GetDC(nullptr);
+        face.lfHeight =
+            -MulDiv(static_cast<int>(stored.points * 100), GetDeviceCaps(screen, LOGPIXELSY), 7200);
+        ReleaseDC(nullptr, screen);
+        face.lfWeight = stored.weight;
+    }
+    return CreateFontIndirectW(&face);
 }
 
 } // namespace
@@ -66,12 +79,9 @@ void FailureDialog::registerClass() {
     (void)done;
 }
 
-std::wstring FailureDialog::shown(const addons::Report& report) {
-    std::string text = addons::plainText(report);
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
+std::wstring FailureDialog::shown(const forms::texts::Message& message) {
     std::wstring out;
-    for (const wchar_t c : wide(text)) {
+    for (const wchar_t c : wide(forms::texts::plainText(message))) {
         if (c == L'\n')
             out += L'\r';
         out += c;
@@ -79,10 +89,10 @@ std::wstring FailureDialog::shown(const addons::Report& report) {
     return out;
 }
 
-FailureDialog::FailureDialog(HWND owner, const addons::Report& report) : owner_(owner) {
+FailureDialog::FailureDialog(HWND owner, const forms::texts::Message& message) : owner_(owner) {
     registerClass();
     font_ = messageFont();
-    const std::wstring title = wide(forms::texts::messageTitle(report.title));
+    const std::wstring title = wide(forms::texts::messageTitle(message.title));
     window_ =
         CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, className, title.c_str(),
                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, CW_USEDEFAULT,
@@ -105,9 +115,10 @@ FailureDialog::FailureDialog(HWND owner, const addons::Report& report) : owner_(
     for (HWND part : {text_, ok_})
         SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendMessageW(text_, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&atBlanks));
-    SetWindowTextW(text_, shown(report).c_str());
+    SetWindowTextW(text_, shown(message).c_str());
     describe(icon_, std::string(forms::texts::warning), {}, 0);
     describe(text_, std::string(forms::texts::whatWentWrong), {}, 0);
+    describe(ok_, {}, {}, ROLE_SYSTEM_PUSHBUTTON);
 
     // Measured in the message font: the width first, then the lines the text wraps to in it.
     const TEXTMETRICW metrics = measure();
@@ -117,13 +128,14 @@ FailureDialog::FailureDialog(HWND owner, const addons::Report& report) : owner_(
     const int iconSide = GetSystemMetrics(SM_CXICON);
     const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
     const int edges = 2 * GetSystemMetrics(SM_CXEDGE) + 8; // the field's edge and inner margins
-    const int textWidth = std::min<int>(metrics.tmAveCharWidth * textColumns,
-                                        (work.right - work.left) * 3 / 4 - iconSide);
+    const int textWidth =
+        std::min<int>(metrics.tmAveCharWidth * forms::message::columns,
+                      (work.right - work.left) * forms::message::widthShare / 100 - iconSide);
     const int buttonHeight = lineHeight + 12;
     MoveWindow(text_, 0, 0, textWidth + scrollBar + edges, lineHeight * 4, FALSE);
     const int lines = static_cast<int>(SendMessageW(text_, EM_GETLINECOUNT, 0, 0));
-    const int textHeight =
-        std::min<int>(lineHeight * lines + edges, (work.bottom - work.top) * screenShare / 100);
+    const int mostText = (work.bottom - work.top) * forms::message::heightShare / 100;
+    const int textHeight = std::min<int>(lineHeight * lines + edges, mostText);
 
     RECT outer{0, 0, margin + iconSide + margin + textWidth + scrollBar + edges + margin,
                margin + textHeight + margin + buttonHeight + margin};
@@ -142,11 +154,15 @@ FailureDialog::FailureDialog(HWND owner, const addons::Report& report) : owner_(
     SetWindowPos(window_, HWND_TOP, left, top, width, height, SWP_NOACTIVATE);
     layout();
     // The field's own margins and its wrapping at the final width may take more lines than
-    // measured: the window grows by what is missing, as far as the screen allows.
+    // measured: the window grows by what is missing, as far as the text's share of the screen
+    // allows.
     RECT format{};
     SendMessageW(text_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    RECT field{};
+    GetWindowRect(text_, &field);
     const int needed = lineHeight * static_cast<int>(SendMessageW(text_, EM_GETLINECOUNT, 0, 0));
-    const int missing = needed - (format.bottom - format.top);
+    const int missing =
+        std::min<int>(needed - (format.bottom - format.top), mostText - (field.bottom - field.top));
     if (missing > 0) {
         const int grown = std::min<int>(height + missing, work.bottom - work.top);
         SetWindowPos(window_, HWND_TOP, left,
@@ -233,8 +249,18 @@ LRESULT FailureDialog::handle(UINT message, WPARAM w, LPARAM l) {
         layout();
         return 0;
     case WM_GETMINMAXINFO: {
+        // Made smaller by the player, the text keeps room for a few words and lines.
+        const TEXTMETRICW metrics = measure();
+        RECT least{0, 0,
+                   margin + GetSystemMetrics(SM_CXICON) + margin +
+                       metrics.tmAveCharWidth * forms::message::leastColumns +
+                       GetSystemMetrics(SM_CXVSCROLL) + margin,
+                   margin + metrics.tmHeight * forms::message::leastLines + margin +
+                       metrics.tmHeight + 12 + margin};
+        AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
         auto* limits = reinterpret_cast<MINMAXINFO*>(l);
-        limits->ptMinTrackSize = {240, 160};
+        limits->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
         return 0;
     }
     case WM_CTLCOLORSTATIC:

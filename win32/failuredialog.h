@@ -4,7 +4,7 @@
 // the player can select and copy, in a window that can be made larger and that shows the whole
 // text where the screen has room.
 
-#include "addons/report.h"
+#include "forms/texts.h"
 #include "win32/windowobject.h"
 
 #include <windows.h>
@@ -16,7 +16,7 @@ namespace quelvara::win32 {
 class FailureDialog : public WindowObject<FailureDialog> {
 public:
     // Made and shown over `owner`; `run` waits for the player.
-    FailureDialog(HWND owner, const addons::Report& report);
+    FailureDialog(HWND owner, const forms::texts::Message& message);
     ~FailureDialog();
 
     HWND window() const { return window_; }
@@ -27,8 +27,8 @@ public:
     // input meanwhile and has the keyboard again afterwards.
     void run();
 
-    // The text as it is shown: lines end in CR LF.
-    static std::wstring shown(const addons::Report& report);
+    // The text as it is shown and as a screen reader reads it: lines end in CR LF.
+    static std::wstring shown(const forms::texts::Message& message);
 
 private:
     friend class WindowObject<FailureDialog>;

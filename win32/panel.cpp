@@ -16,9 +16,6 @@ namespace {
 
 using forms::Kind;
 
-// What a control without a font of its own shows: the system's default dialog font.
-constexpr forms::Font defaultDialogFont{"MS Sans Serif", 8, 400};
-
 // Sent to itself once the window has been minimised or restored, to take or give up the
 // taskbar entry when that is over.
 constexpr UINT stateChanged = WM_APP + 1;
@@ -233,7 +230,7 @@ void Panel::place(Built& b, bool placed) {
         SetWindowPos(b.window, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     SendMessageW(b.window, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(fonts_.font(c.font.value_or(defaultDialogFont))), FALSE);
+                 reinterpret_cast<WPARAM>(fonts_.font(c.font.value_or(forms::dialogFont))), FALSE);
     if (c.kind == Kind::DriveList) {
         // The closed list is made as high as its place. The field's frame is the system's own,
         // so the height is set by trying and measuring.

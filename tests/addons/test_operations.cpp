@@ -60,20 +60,14 @@ std::vector<std::string> expectedCopies(const AddonGroup& g, const Indices& tick
 
 // The literals that are easiest to "correct" by mistake.
 TEST_CASE("the catalogue keeps its odd literals") {
-    const auto& sounds = group(GroupId::ThemedSounds);
-    const auto& banners = group(GroupId::SquadBanners);
     const auto& squad = group(GroupId::SquadAddons);
     const auto& graphics = group(GroupId::ThemedGraphics);
-    CHECK(sounds.options[8].caption == std::string_view("Walls "));
-    CHECK(banners.options[3].caption == std::string_view("Turrer Banner -II-"));
     CHECK(squad.options[0].files[0].source == std::string_view("\\queladdon\\Disp.bm2"));
     CHECK(squad.options[0].files[0].target == std::string_view("\\disp.bm2"));
     CHECK(squad.options[4].files[0].target == std::string_view("\\prizes.bm2"));
     CHECK(graphics.options[3].files[0].target == std::string_view("\\Prizes.bm2"));
     CHECK(graphics.options[0].files.size() == std::size_t(9));
     CHECK(graphics.options[0].files[8].target == std::string_view("\\ships.bm2"));
-    CHECK(installCaption == std::string_view("Q[  Install  ]Q"));
-    CHECK(uninstallCaption == std::string_view("Q[  UnInstall  ]Q"));
 }
 
 TEST_CASE("install copies the ticked options in order") {
@@ -114,7 +108,7 @@ TEST_CASE("only the ticked state counts") {
          {std::pair{"unticked", Tick::Unticked}, std::pair{"greyed", Tick::Greyed}})
         SUBCASE(name) {
             for (const auto& g : catalogue) {
-                CAPTURE(g.options[0].caption);
+                CAPTURE(g.packFolder);
                 MemoryFileServices files = packAndGame("G", "P");
                 files.addFile("G\\disp.bm2", "old");
                 CHECK(install(g, all(tick), at("G", "P"), files).empty());

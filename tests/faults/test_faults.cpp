@@ -439,6 +439,12 @@ std::string causeName(addons::Cause cause) {
         return "missing drive";
     case Cause::MissingWinePrefix:
         return "missing Wine prefix";
+    case Cause::FolderInTheWay:
+        return "folder in the way";
+    case Cause::InUse:
+        return "in use";
+    case Cause::NameTooLong:
+        return "name too long";
     }
     // Only a number the Windows runner sent that names no kind comes here.
     return "no kind of trouble known (" + std::to_string(static_cast<int>(cause)) + ")";

@@ -3,6 +3,8 @@
 
 #include "forms/groups.h"
 #include "model/selection.h"
+
+#include "forms/texts.h"
 #include "support/memoryfiles.h"
 
 #include <doctest/doctest.h>
@@ -102,15 +104,18 @@ TEST_CASE("a press shows nothing when every file was handled, else its failures 
                                           [] { return std::string("C:\\Pack"); }};
             Ticks ticks;
 
-            const std::optional<addons::Report> shown =
+            const std::optional<forms::texts::Message> shown =
                 model::press(c.control, ticks.reader(), where, files);
 
             CHECK(files.calls().size() == c.calls);
             REQUIRE(shown.has_value() == c.title.has_value());
             if (shown) {
                 CHECK(shown->title == *c.title);
-                REQUIRE(shown->troubles.size() == 1);
-                CHECK(shown->troubles[0].files == c.reasons);
+                const std::string text = forms::texts::plainText(*shown);
+                for (const std::string& reason : c.reasons) {
+                    CAPTURE(text);
+                    CHECK(text.find(reason) != std::string::npos);
+                }
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -239,4 +240,64 @@ TEST_CASE("an append-only game directory") {
                 CHECK(names == std::vector<std::string>{"bomb1.wa2"});
             }
         }
+}
+
+// The reasons a player meets most have a kind of their own, with advice: a folder where a file
+// belongs, a file the system or another program holds, a name longer than the system takes.
+TEST_CASE("a folder at a file's name, a file held, a name too long: each its own kind") {
+    Area area;
+    auto files = services(area);
+    const std::string pack = area.at("pack");
+    const std::string game = area.at("game");
+
+    SUBCASE("a folder at a game file's name, on copy and on delete") {
+        fs::create_directories(game + "/bomb1.wa2");
+        expect(files.copyFile(pack + "\\shipaddon\\bomb1.wa2", game + "\\bomb1.wa2"),
+               Cause::FolderInTheWay, game, false);
+        expect(files.deleteFile(game + "\\bomb1.wa2"), Cause::FolderInTheWay, game, false);
+    }
+    SUBCASE("a folder at a pack file's name") {
+        fs::create_directories(pack + "/shipaddon/gun1.wa2");
+        expect(files.copyFile(pack + "\\shipaddon\\gun1.wa2", game + "\\gun1.wa2"),
+               Cause::FolderInTheWay, pack + "/shipaddon", true);
+    }
+    SUBCASE("a game file the system holds: a mount stands on it") {
+        const std::string held = game + "/bomb1.wa2";
+        std::ofstream(held) << "old";
+        if (mount(held.c_str(), held.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            MESSAGE("skipped: only the administrator may mount: " << std::strerror(errno));
+            return;
+        }
+        // Gone however the checks end, before the area is.
+        const std::unique_ptr<const std::string, void (*)(const std::string*)> unmounted(
+            &held, [](const std::string* at) { umount2(at->c_str(), MNT_DETACH); });
+        expect(files.copyFile(pack + "\\shipaddon\\bomb1.wa2", game + "\\bomb1.wa2"), Cause::InUse,
+               game, false);
+        expect(files.deleteFile(game + "\\bomb1.wa2"), Cause::InUse, game, false);
+    }
+    SUBCASE("a name in the game directory longer than the system takes") {
+        const std::string deep = game + "/" + std::string(300, 'x');
+        expect(files.copyFile(pack + "\\shipaddon\\bomb1.wa2", deep + "\\bomb1.wa2"),
+               Cause::NameTooLong, deep, false);
+        expect(files.fileExists(deep + "\\bomb1.wa2").error, Cause::NameTooLong, deep, false);
+    }
+}
+
+// Where the service knows no kind of its own, it tells the system's number for the reason, by
+// which failures are grouped, and the system's words for it alone.
+TEST_CASE("a reason of no kind of its own comes with the system's number and words") {
+    Area area;
+    auto files = services(area);
+    const std::string loop = area.at("loop");
+    REQUIRE(symlink(loop.c_str(), loop.c_str()) == 0);
+    const addons::Error error =
+        files.copyFile(area.at("pack") + "\\shipaddon\\bomb1.wa2", loop + "\\bomb1.wa2");
+    expect(error, Cause::Other, loop, false);
+    CHECK(error->code == ELOOP);
+    CHECK(error->systemWords == std::strerror(ELOOP));
+    const addons::Error again =
+        files.copyFile(area.at("pack") + "\\shipaddon\\bomb2.wa2", loop + "\\bomb2.wa2");
+    REQUIRE(again.has_value());
+    CHECK(again->code == error->code);
+    CHECK(again->about == error->about);
 }

@@ -290,9 +290,8 @@ TEST_CASE("the kind of trouble a refused copy met") {
          quelvara::addons::Cause::MissingDirectory, "{root}\\nogame", false},
         {"game file read-only", "read-only", disp, "{root}\\game\\DISP.bm2",
          quelvara::addons::Cause::ReadOnlyFile, "{root}\\game", false},
-        // Another program's hold on a file says nothing of the directory.
         {"game file held open by another program", "held target", disp, "{root}\\game\\disp.bm2",
-         quelvara::addons::Cause::Other, "{root}\\game", false},
+         quelvara::addons::Cause::InUse, "{root}\\game", false},
         // Named as on Linux, where the drive is one the Wine prefix lacks.
         {"game directory on a drive that does not exist", "", disp, "Q:\\Games\\disp.bm2",
          quelvara::addons::Cause::MissingDrive, "Q:", false},

@@ -1,10 +1,14 @@
-// The failure message: what it shows of a report, that its text can be read whole (wrapped, no
-// line out of sight to the right), selected and copied, that it can be made larger but never
+// The failure message: what it shows of the failures (many failing for one reason said once,
+// with the files under it), that its text can be read whole (wrapped, no line out of sight to
+// the right, paths broken only where they no longer fit), selected, copied and read out as
+// written, that no name in it can turn a line around, that it can be made larger but never
 // starts larger than the screen, and that closing it gives the keyboard back to its window.
 
-#include "addons/report.h"
+#include "forms/texts.h"
 #include "ui/failuredialog.h"
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
@@ -16,34 +20,80 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+Q_DECLARE_METATYPE(quelvara::addons::Failures)
+
 using namespace quelvara;
+using addons::Cause;
+using addons::Failure;
 
 namespace {
 
-addons::Failure missingGame(int i) {
-    const std::string name = "sound" + std::to_string(i) + ".wa2";
-    return {addons::Failure::Action::Copy,
-            "/home/player/demo\\shipaddon\\" + name,
-            "Your Subspace Path . .\\" + name,
-            "/home/player/demo/Your Subspace Path . .: No such file or directory",
-            addons::Cause::MissingDirectory,
-            "/home/player/demo/Your Subspace Path . .",
-            false};
+QString qtext(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-addons::Report reportOf(int files) {
+// A name within a sentence, set apart with the blanks beside it: on both sides, or before it.
+QString around(const QString& name) {
+    return QChar(0x2068) + QLatin1Char(' ') + name + QLatin1Char(' ') + QChar(0x2069);
+}
+QString before(const QString& name) {
+    return QChar(0x2068) + QLatin1Char(' ') + name + QChar(0x2069);
+}
+
+// A failed copy of one sound file into `game`, as install reports it.
+Failure copy(const std::string& game, const std::string& name, Cause cause,
+             const std::string& about, int code = 0, const std::string& words = {}) {
+    return {Failure::Action::Copy,
+            "/home/player/demo\\shipaddon\\" + name,
+            game + "\\" + name,
+            about + "/" + name + ": " + words,
+            cause,
+            about,
+            false,
+            code,
+            words};
+}
+
+const std::string game = "/home/player/Games/SubSpace";
+
+// Every sound failing for the same reason.
+addons::Failures everySound(Cause cause, int code = 0, const std::string& words = {}) {
+    addons::Failures failures;
+    for (int i = 0; i < 26; ++i)
+        failures.push_back(
+            copy(game, "sound" + std::to_string(i) + ".wa2", cause, game, code, words));
+    return failures;
+}
+
+QString everySoundName() {
+    QStringList names;
+    for (int i = 0; i < 26; ++i)
+        names << QStringLiteral("sound%1.wa2").arg(i);
+    return QStringLiteral("    ") + names.join(QStringLiteral(", "));
+}
+
+forms::texts::Message messageOf(int files) {
     addons::Failures failures;
     for (int i = 0; i < files; ++i)
-        failures.push_back(missingGame(i));
+        failures.push_back(copy("Your Subspace Path . .", "sound" + std::to_string(i) + ".wa2",
+                                Cause::MissingDirectory,
+                                "/home/player/demo/Your Subspace Path . ."));
     // A long reason without blanks, as a deep path gives.
-    failures.push_back({addons::Failure::Action::Copy,
+    failures.push_back({Failure::Action::Copy,
                         "p\\x.wa2",
                         "g\\x.wa2",
                         "/" + std::string(300, 'd') + "/x.wa2: Input/output error",
-                        addons::Cause::Other,
+                        Cause::Other,
                         {},
                         false});
-    return addons::report(addons::Operation::Install, failures);
+    return forms::texts::failureMessage(addons::Operation::Install, failures);
+}
+
+// What a screen reader reads of the message's text.
+QString readOut(QTextEdit* text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(text);
+    QAccessibleTextInterface* words = accessible ? accessible->textInterface() : nullptr;
+    return words ? words->text(0, words->characterCount()) : QString();
 }
 
 } // namespace
@@ -52,34 +102,59 @@ class FailureDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void showsTheReportWithItsCausesFirst();
+    void manyFilesForOneReasonAreSaidOnce_data();
+    void manyFilesForOneReasonAreSaidOnce();
     void fitsTheScreenAndGrows_data();
     void fitsTheScreenAndGrows();
     void textCanBeSelectedAndCopied();
     void pathsBreakOnlyWhereTheyNoLongerFit();
+    void pathsAreReadOutAndCopiedAsTyped();
+    void aNameCannotTurnTheLineAround();
     void closingGivesTheKeyboardBack();
 };
 
-void FailureDialogTest::showsTheReportWithItsCausesFirst() {
-    const addons::Report report = reportOf(26);
+// The cause leads, in bold, once; what to do follows; then every file, by name, in one line.
+void FailureDialogTest::manyFilesForOneReasonAreSaidOnce_data() {
+    QTest::addColumn<addons::Failures>("failures");
+    QTest::addColumn<QString>("text");
+    const QString at = around(qtext(game));
+    QTest::newRow("a folder at every sound's name")
+        << everySound(Cause::FolderInTheWay)
+        << QStringLiteral("Folders in%1stand where files of the same names belong: 26 files "
+                          "were not installed.\nMove those folders elsewhere or rename them, then "
+                          "press Install again.\n")
+                   .arg(at) +
+               everySoundName();
+    QTest::newRow("every sound in use by the game")
+        << everySound(Cause::InUse)
+        << QStringLiteral("Files in%1are in use by another program, the game perhaps: 26 files "
+                          "were not installed.\nEnd the game and any other program that may have "
+                          "them open, then press Install again.\n")
+                   .arg(at) +
+               everySoundName();
+    QTest::newRow("one reason the system gives for every sound")
+        << everySound(Cause::Other, 5, "Input/output error")
+        << QStringLiteral("In%1, 26 files were not installed:%2.\n")
+                   .arg(before(qtext(game)), before(QStringLiteral("Input/output error"))) +
+               everySoundName();
+}
+
+void FailureDialogTest::manyFilesForOneReasonAreSaidOnce() {
+    QFETCH(addons::Failures, failures);
+    QFETCH(QString, text);
     QWidget parent;
-    ui::FailureDialog dialog(report, &parent);
+    ui::FailureDialog dialog(forms::texts::failureMessage(addons::Operation::Install, failures),
+                             &parent);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Install"));
-    const QString all = dialog.plainText();
-    QCOMPARE(all, QString::fromStdString(addons::plainText(report)).trimmed());
-    QVERIFY(all.startsWith(
-        QStringLiteral("No game directory was chosen: the path field still read \"Your Subspace "
-                       "Path . .\". 26 files were not installed.\nEnd the program, start it "
-                       "again and choose the directory of Subspace, then press Install.\n    "
-                       "sound0.wa2, sound1.wa2, ")));
-    // The cause leads in bold; the files under it do not.
+    QCOMPARE(dialog.plainText(), text);
+    // The cause leads in bold; its advice and the files under it do not.
     const auto weightAt = [&dialog](int line) {
         QTextCursor cursor(dialog.text()->document()->findBlockByNumber(line));
         cursor.movePosition(QTextCursor::NextCharacter);
         return cursor.charFormat().fontWeight();
     };
     QCOMPARE(weightAt(0), QFont::Bold);
-    QVERIFY(weightAt(2) != QFont::Bold);
+    QVERIFY(weightAt(1) != QFont::Bold);
     QVERIFY(dialog.ok()->isDefault());
 }
 
@@ -94,7 +169,7 @@ void FailureDialogTest::fitsTheScreenAndGrows() {
     QFETCH(int, files);
     QWidget parent;
     parent.show();
-    ui::FailureDialog dialog(reportOf(files), &parent);
+    ui::FailureDialog dialog(messageOf(files), &parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -116,7 +191,7 @@ void FailureDialogTest::fitsTheScreenAndGrows() {
 
 void FailureDialogTest::textCanBeSelectedAndCopied() {
     QWidget parent;
-    ui::FailureDialog dialog(reportOf(2), &parent);
+    ui::FailureDialog dialog(messageOf(2), &parent);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTextEdit* text = dialog.text();
@@ -127,44 +202,101 @@ void FailureDialogTest::textCanBeSelectedAndCopied() {
     text->setFocus();
     QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-    const QString all = QString::fromStdString(addons::plainText(reportOf(2))).trimmed();
+    const QString all = qtext(forms::texts::plainText(messageOf(2)));
     QCOMPARE(QGuiApplication::clipboard()->text(), all);
     // Typing changes nothing.
     QTest::keyClicks(text, "x");
     QCOMPARE(dialog.plainText(), all);
 }
 
+namespace {
+
+const std::string deep = "/home/player/.wine-games/drive_c/Sub-Space/zone-a/b-c/d-e/f-g/h-i";
+
+addons::Failures intoTheDeep() {
+    return {copy(deep, "x.wa2", Cause::ReadOnlyDirectory, deep)};
+}
+
+} // namespace
+
 // A deep path with dashes and slashes in a cause too long for one line: the line breaks at a
-// blank, never right after a "-" or a "/" of the path.
+// blank, never right after a "-" or a "/" of the path; a word too long for a line breaks where
+// it no longer fits, and nothing is lost from sight.
 void FailureDialogTest::pathsBreakOnlyWhereTheyNoLongerFit() {
-    const std::string deep = "/home/player/.wine-games/drive_c/Sub-Space/zone-a/b-c/d-e/f-g/h-i";
-    const addons::Report report = addons::report(
-        addons::Operation::Install, {{addons::Failure::Action::Copy, "p\\x.wa2", "g\\x.wa2", "",
-                                      addons::Cause::ReadOnlyDirectory, deep, false}});
     QWidget parent;
-    ui::FailureDialog dialog(report, &parent);
+    ui::FailureDialog dialog(
+        forms::texts::failureMessage(addons::Operation::Install, intoTheDeep()), &parent);
+    dialog.resize(360, 300);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     int wrapped = 0;
+    const qreal room = dialog.text()->viewport()->width();
     for (QTextBlock block = dialog.text()->document()->begin(); block.isValid();
          block = block.next()) {
-        const QString line = block.text().remove(QChar(0x2060));
         QTextLayout* layout = block.layout();
-        for (int i = 1; i < layout->lineCount(); ++i, ++wrapped) {
-            const QString before = block.text().left(layout->lineAt(i).textStart());
-            const QString plain = QString(before).remove(QChar(0x2060));
-            QVERIFY2(!plain.endsWith(QLatin1Char('-')) && !plain.endsWith(QLatin1Char('/')),
-                     qPrintable(plain + QStringLiteral(" | ") + line));
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QVERIFY(line.x() + line.naturalTextWidth() <= room + 1);
+            if (i == 0)
+                continue;
+            ++wrapped;
+            const QString before = block.text().left(line.textStart());
+            QVERIFY2(!before.endsWith(QLatin1Char('-')) && !before.endsWith(QLatin1Char('/')),
+                     qPrintable(before + QStringLiteral(" | ") + block.text()));
         }
     }
     QVERIFY(wrapped > 0); // the case is one that wraps
+}
+
+// What a screen reader reads and what the player copies hold the path as it was typed, so that a
+// search for it finds it: no character of the program's own inside it.
+void FailureDialogTest::pathsAreReadOutAndCopiedAsTyped() {
+    QWidget parent;
+    const forms::texts::Message message =
+        forms::texts::failureMessage(addons::Operation::Install, intoTheDeep());
+    ui::FailureDialog dialog(message, &parent);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString read = readOut(dialog.text());
+    QCOMPARE(read, qtext(forms::texts::plainText(message)));
+    QVERIFY(read.contains(qtext(deep)));
+
+    dialog.text()->setFocus();
+    QTest::keyClick(dialog.text(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog.text(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(qtext(deep)));
+}
+
+// A typed game directory holding a right-to-left override: the line reads on as written, the
+// override shown for what it is.
+void FailureDialogTest::aNameCannotTurnTheLineAround() {
+    const std::string typed = "Games/Sub\u202Egnp.exe";
+    QWidget parent;
+    ui::FailureDialog dialog(
+        forms::texts::failureMessage(
+            addons::Operation::Install,
+            {copy(typed, "bomb1.wa2", Cause::MissingDirectory, "/home/player/" + typed)}),
+        &parent);
+    const QString read = readOut(dialog.text());
+    QVERIFY(!read.contains(QChar(0x202E)));
+    QVERIFY(read.startsWith(QStringLiteral("The game directory was not found:") +
+                            around(QStringLiteral("/home/player/Games/Sub<U+202E>gnp.exe")) +
+                            QStringLiteral("does not exist.")));
+    // The rest of the line runs left to right, as it reads.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTextLayout* layout = dialog.text()->document()->begin().layout();
+    const int after = static_cast<int>(read.indexOf(QStringLiteral(" does not exist."))) + 1;
+    const QTextLine line = layout->lineForTextPosition(after);
+    QCOMPARE(layout->lineForTextPosition(after + 4).lineNumber(), line.lineNumber());
+    QVERIFY(line.cursorToX(after) < line.cursorToX(after + 4));
 }
 
 void FailureDialogTest::closingGivesTheKeyboardBack() {
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* dialog = new ui::FailureDialog(reportOf(1), &window);
+    auto* dialog = new ui::FailureDialog(messageOf(1), &window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     QVERIFY(QTest::qWaitForWindowActive(dialog));

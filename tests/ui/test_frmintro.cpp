@@ -305,8 +305,10 @@ private slots:
         });
         f.w().Drive1->setFocus();
         QTest::keyClick(f.w().Drive1, Qt::Key_End);
-        // The drive, and why it did not open, in the words and under the title of both programs.
-        const QString drive = QString::fromStdString(forms::texts::driveRefused("gone:", ""));
+        // The drive, and why it did not open, in the words and under the title of both programs;
+        // the reason follows, set apart as every name is.
+        const QString drive =
+            QString::fromStdString(forms::texts::driveRefused("gone:", "")).chopped(1);
         QVERIFY2(told.startsWith(drive) && told.size() > drive.size(), qPrintable(told));
         QCOMPARE(title, QString::fromStdString(std::string(forms::texts::gameDirectory)));
         QCOMPARE(f.w().Drive1->currentDrive(), 0);

@@ -901,15 +901,15 @@ void FrmmainTest::onDiskMissingDirectoriesLeadTheMessage_data() {
     QTest::addColumn<QString>("lead"); // {top}: the test's own directory
     QTest::addColumn<QString>("advice");
     QTest::newRow("no pack") << false << true
-                             << "The add-on pack is incomplete: {top}/pack does not exist. 26 "
-                                "files were not installed."
+                             << "The add-on pack is incomplete:\u2068 {top}/pack \u2069does not "
+                                "exist. 26 files were not installed."
                              << "Get the whole pack from your squad. This program must lie in the "
                                 "pack's directory, beside the folders queladdon, banner and "
                                 "shipaddon.";
     QTest::newRow("no game directory")
         << true << false
-        << "The game directory was not found: {top}/SubSpace does not exist. 26 files were not "
-           "installed."
+        << "The game directory was not found:\u2068 {top}/SubSpace \u2069does not exist. 26 files "
+           "were not installed."
         << "To choose another game directory, end the program and start it again.";
 }
 

@@ -8,6 +8,7 @@
 #include "addons/report.h"
 #include "forms/frmintro.h"
 #include "forms/frmmain.h"
+#include "forms/texts.h"
 #include "support/formcheck.h"
 #include "ui/failuredialog.h"
 #include "ui/frmintro.h"
@@ -144,7 +145,7 @@ QStringList misplaced(const ui::PanelWindow& window, const forms::Form& form, co
 }
 
 // A failure for every sound file: the longest message a group gives.
-addons::Report everySoundFailed() {
+forms::texts::Message everySoundFailed() {
     addons::Failures failures;
     for (int i = 0; i < 40; ++i) {
         const std::string name = "sound" + std::to_string(i) + ".wa2";
@@ -156,7 +157,7 @@ addons::Report everySoundFailed() {
                             {},
                             false});
     }
-    return addons::report(addons::Operation::Install, failures);
+    return forms::texts::failureMessage(addons::Operation::Install, failures);
 }
 
 struct NoFiles final : addons::FileServices {
