@@ -73,6 +73,11 @@ public:
     // Removes the file of that name: every letter-case variant of it where a directory holds
     // several, since each is that name to the game; a link is removed, never what it points to.
     virtual Error deleteFile(const std::string& path) = 0;
+
+    // Where the files of one press of Install or UnInstall begin and end: what the services
+    // open for its files (the game directory) they may keep until it ends. Nothing by default.
+    virtual void pressBegins() {}
+    virtual void pressEnds() {}
 };
 
 } // namespace quelvara::addons

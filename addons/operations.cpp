@@ -24,8 +24,17 @@ Failure failed(Failure::Action action, std::string source, std::string path, Pro
             std::move(problem.systemWords)};
 }
 
+// The files of one press, between the services' marks of its beginning and its end.
 template <typename PerFile>
-void forEachTickedFile(const AddonGroup& group, const Selection& ticks, PerFile&& perFile) {
+void forEachTickedFile(const AddonGroup& group, const Selection& ticks, FileServices& files,
+                       PerFile&& perFile) {
+    const struct Press {
+        FileServices& files;
+        explicit Press(FileServices& services) : files(services) { files.pressBegins(); }
+        ~Press() { files.pressEnds(); }
+        Press(const Press&) = delete;
+        Press& operator=(const Press&) = delete;
+    } press(files);
     for (std::size_t index = 0; index < group.options.size(); ++index) {
         if (ticks(index) != Tick::Ticked)
             continue;
@@ -39,7 +48,7 @@ void forEachTickedFile(const AddonGroup& group, const Selection& ticks, PerFile&
 Failures install(const AddonGroup& group, const Selection& ticks, const Locations& where,
                  FileServices& files) {
     Failures failures;
-    forEachTickedFile(group, ticks, [&](const FileMapping& m) {
+    forEachTickedFile(group, ticks, files, [&](const FileMapping& m) {
         std::string source = join(where.packDirectory(), m.source);
         std::string target = join(where.gameDirectory(), m.target);
         if (Error error = files.copyFile(source, target))
@@ -52,7 +61,7 @@ Failures install(const AddonGroup& group, const Selection& ticks, const Location
 Failures uninstall(const AddonGroup& group, const Selection& ticks, const Locations& where,
                    FileServices& files) {
     Failures failures;
-    forEachTickedFile(group, ticks, [&](const FileMapping& m) {
+    forEachTickedFile(group, ticks, files, [&](const FileMapping& m) {
         std::string probed = join(where.gameDirectory(), m.target);
         Existence existence = files.fileExists(probed);
         if (existence.error) {

@@ -3,8 +3,6 @@
 #include "ui/frmintro.h"
 #include "ui/frmmain.h"
 
-#include <QLineEdit>
-
 namespace quelvara::app {
 
 FrontEnd::FrontEnd() = default;
@@ -29,7 +27,7 @@ void FrontEnd::hideIntro() {
 
 // The path field's text is UTF-8 to the file services, whatever it holds.
 std::string FrontEnd::pathText() const {
-    return intro_->txtpath->text().toStdString();
+    return intro_->pathText();
 }
 
 void FrontEnd::makeSelection(addons::Locations where, addons::FileServices& files,

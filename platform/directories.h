@@ -30,14 +30,6 @@ std::string normalPath(std::string_view path);
 // A name or path as shown: valid UTF-8 is kept, each byte that is not replaced by U+FFFD.
 std::string displayName(std::string_view raw);
 
-#ifndef _WIN32
-// A native path as the path text that leads to it and nowhere else, for the path field: where
-// the display would lose bytes (a name that is not UTF-8) or split a name (a backslash in it),
-// each such byte is carried as one private character (platform/utf8.h), which the file
-// services turn back into the byte.
-std::string pathTextFor(std::string_view native);
-#endif
-
 // Sorts a listing the one way both systems show it: by the name rule's folded names, by
 // character; names the same regardless of case keep one fixed order, by their bytes.
 void sortByName(std::vector<Subdirectory>& entries);

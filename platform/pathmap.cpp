@@ -1,5 +1,7 @@
 #include "platform/pathmap.h"
 
+#include "platform/utf8.h"
+
 #include <climits>
 #include <string>
 
@@ -34,7 +36,9 @@ char lowerLetter(char c) {
 
 ParsedPath parsePath(std::string_view text) {
     ParsedPath parsed;
-    if (text.size() >= longestPath) {
+    // The limits are the system's, on the native names: a carried byte takes three bytes of a
+    // text.
+    if (text.size() >= longestPath && utf8::nativeName(text).size() >= longestPath) {
         parsed.error = "the path is longer than " + std::to_string(longestPath - 1) + " bytes";
         parsed.tooLong = true;
         return parsed;
@@ -62,7 +66,8 @@ ParsedPath parsePath(std::string_view text) {
         while (end < text.size() && !separator(text[end]))
             ++end;
         if (end > i) {
-            if (end - i > longestName) {
+            if (end - i > longestName &&
+                utf8::nativeName(text.substr(i, end - i)).size() > longestName) {
                 parsed.error =
                     "a name in the path is longer than " + std::to_string(longestName) + " bytes";
                 parsed.tooLong = true;

@@ -23,9 +23,10 @@
 //   matched it regardless of case, are the directory's names compared by the name rule
 //   (platform/namerule.h); among several case-variants the smallest in byte order is taken. A
 //   name that matches nothing is created as written.
-// - On POSIX systems the private character U+EF00 plus a byte (a backslash, or 0x80 to 0xFF) in
-//   a name stands for that byte (platform/utf8.h): so the path field names a directory the list
-//   offers whose name a text cannot carry as it is, and no other.
+// - On POSIX systems the lone surrogate U+DC00 plus a byte (a backslash, or 0x80 to 0xFF) in a
+//   name, in its three-byte form, stands for that byte (platform/utf8.h): so the path field
+//   names a directory the list offers whose name a text cannot carry as it is, and no other.
+//   Every valid character, private ones included, stands for itself.
 
 #include <optional>
 #include <string>
@@ -54,7 +55,8 @@ struct PathText {
 
 struct ParsedPath {
     PathText path;
-    std::optional<std::string> error; // why the text names no path: NUL byte, too long
+    std::optional<std::string> error; // why the text names no path: NUL byte, too long (as
+                                      // the native path or name it stands for)
     bool tooLong = false;             // a name in it, or the whole text, is longer than taken
 };
 

@@ -18,10 +18,12 @@ bool noKernelCopy(int error) {
            error == ENOTSUP || error == EBADF;
 }
 
-CopyError readWriteLoop(int in, int out) {
-    std::vector<char> buffer(128 * 1024);
+} // namespace
+
+CopyError Copier::readWriteLoop(int in, int out) {
+    buffer_.resize(128 * 1024);
     for (;;) {
-        const ssize_t got = read(in, buffer.data(), buffer.size());
+        const ssize_t got = read(in, buffer_.data(), buffer_.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -29,7 +31,7 @@ CopyError readWriteLoop(int in, int out) {
         if (got == 0)
             return {};
         for (ssize_t done = 0; done < got;) {
-            const ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            const ssize_t put = write(out, buffer_.data() + done, static_cast<size_t>(got - done));
             if (put < 0 && errno == EINTR)
                 continue;
             if (put < 0)
@@ -39,12 +41,11 @@ CopyError readWriteLoop(int in, int out) {
     }
 }
 
-} // namespace
-
 CopyError Copier::copy(int in, dev_t from, int out, dev_t to, off_t size) {
     const std::pair<dev_t, dev_t> pair{from, to};
     const bool shared =
         std::find(noClone_.begin(), noClone_.end(), pair) == noClone_.end() && size > 0;
+    // A shared copy takes the whole file, whatever its size says.
     if (shared) {
         if (ioctl(out, FICLONE, in) == 0)
             return {};
@@ -56,7 +57,9 @@ CopyError Copier::copy(int in, dev_t from, int out, dev_t to, off_t size) {
     off_t copied = 0;
     bool kernelCopy = true;
     bool sendFile = true;
-    while (copied < size) {
+    // The fast means up to the size; the plain reads after them copy whatever follows, and at
+    // the true end find nothing.
+    while (copied < size && (kernelCopy || sendFile)) {
         ssize_t moved;
         if (kernelCopy) {
             moved = copy_file_range(in, nullptr, out, nullptr, chunk, 0);
@@ -65,14 +68,12 @@ CopyError Copier::copy(int in, dev_t from, int out, dev_t to, off_t size) {
                 kernelCopy = false;
                 continue;
             }
-        } else if (sendFile) {
+        } else {
             moved = sendfile(out, in, nullptr, chunk);
             if ((moved < 0 && (errno == EINVAL || errno == ENOSYS)) || moved == 0) {
                 sendFile = false;
                 continue;
             }
-        } else {
-            return readWriteLoop(in, out);
         }
         if (moved < 0 && errno == EINTR)
             continue;
@@ -80,7 +81,7 @@ CopyError Copier::copy(int in, dev_t from, int out, dev_t to, off_t size) {
             return {errno, false};
         copied += moved;
     }
-    return {};
+    return readWriteLoop(in, out);
 }
 
 } // namespace quelvara::platform

@@ -2,7 +2,6 @@
 
 #include "platform/namerule.h"
 #include "platform/process.h"
-#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,31 +60,6 @@ std::string normalPath(std::string_view path) {
     for (const auto part : parts)
         (plain += '/') += part;
     return plain;
-}
-
-std::string pathTextFor(std::string_view native) {
-    std::string text;
-    text.reserve(native.size());
-    const auto carry = [&](std::string_view bytes) {
-        for (const char b : bytes)
-            utf8::encode(utf8::carriedByte + static_cast<unsigned char>(b), text);
-    };
-    for (std::size_t at = 0; at < native.size();) {
-        char32_t c;
-        std::size_t length = utf8::decode(native, at, c);
-        if (length == 0) {
-            carry(native.substr(at, 1));
-            ++at;
-            continue;
-        }
-        const std::string_view character = native.substr(at, length);
-        if (c == '\\' || (c >= utf8::carriedByte && c <= utf8::carriedByte + 0xFF))
-            carry(character);
-        else
-            text.append(character);
-        at += length;
-    }
-    return text;
 }
 
 Listing listSubdirectories(const std::string& directory) {

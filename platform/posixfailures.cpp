@@ -8,7 +8,9 @@
 
 namespace quelvara::platform {
 
-using Outcome = Resolution::Outcome;
+std::string systemError(const std::string& what, int errorNumber) {
+    return what + ": " + std::generic_category().message(errorNumber);
+}
 
 addons::Problem writing(const std::string& what, int errorNumber, const std::string& directory) {
     using addons::Cause;
@@ -60,26 +62,6 @@ addons::Error readOnly(int directory, const std::string& name, const std::string
             return writing(native, errno, where); // a read-only file system, say
     }
     return std::nullopt;
-}
-
-addons::Problem notAFile(const Resolution& where) {
-    switch (where.outcome) {
-    case Outcome::Failed:
-        // A lookup the system refused: where it stopped, and the system's number for it.
-        if (where.cause == addons::Cause::Other && where.errorNumber != 0)
-            return addons::Problem(where.error, where.cause, where.native)
-                .withCode(where.errorNumber, std::generic_category().message(where.errorNumber));
-        return {where.error, where.cause, where.about};
-    case Outcome::Directory:
-        return systemError(where.native, EISDIR);
-    case Outcome::Absent:
-        return {systemError(where.native, ENOENT), addons::Cause::MissingFile, where.directory};
-    case Outcome::MissingDirectory:
-    case Outcome::Found:
-        break;
-    }
-    return {systemError(where.native, where.errorNumber ? where.errorNumber : ENOENT),
-            addons::Cause::MissingDirectory, where.native};
 }
 
 addons::Problem inSource(addons::Problem problem) {

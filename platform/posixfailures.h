@@ -3,13 +3,15 @@
 // failures by it (addons::Cause) and names the directory it is about.
 
 #include "addons/fileservices.h"
-#include "platform/posixpaths.h"
 
 #include <string>
 
 #include <sys/stat.h>
 
 namespace quelvara::platform {
+
+// "<what>: <the system's reason>", the form of every error text of the file services.
+std::string systemError(const std::string& what, int errorNumber);
 
 // What kind of trouble an error met while writing in `directory` is, for the player's message,
 // which groups failures by it, and by the error's number where it names none.
@@ -19,9 +21,6 @@ addons::Problem writing(const std::string& what, int errorNumber, const std::str
 // was found in.
 addons::Error readOnly(int directory, const std::string& name, const std::string& native,
                        const struct stat& status, const std::string& where);
-
-// Why a file service cannot work on what a path resolved to.
-addons::Problem notAFile(const Resolution& where);
 
 // The problem, as one that lies with a copy's source.
 addons::Problem inSource(addons::Problem problem);

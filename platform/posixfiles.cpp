@@ -29,6 +29,11 @@ struct SystemFileServices::State {
 
     MappingContext context;
     NameFinder finder;
+    // Within a press, the game directory it looks at for every file; empty between presses.
+    bool pressing = false;
+    KeptDirectory kept;
+    KeptDirectory* game() { return pressing ? &kept : nullptr; }
+
     TemporaryFiles temporaries;
     Copier copier;
 
@@ -90,6 +95,15 @@ SystemFileServices::SystemFileServices(MappingContext context, Temporary tempora
 
 SystemFileServices::~SystemFileServices() = default;
 
+void SystemFileServices::pressBegins() {
+    state_->pressing = true;
+}
+
+void SystemFileServices::pressEnds() {
+    state_->pressing = false;
+    state_->kept = {};
+}
+
 std::size_t SystemFileServices::directoryScans() const {
     return state_->finder.scans();
 }
@@ -123,7 +137,8 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
             return from.native + ": not an ordinary file";
     }
 
-    const Resolution to = resolve(target, state.context, state.finder);
+    const Resolution to =
+        resolve(target, state.context, state.finder, Spelling::OnDisk, state.game());
     if (to.outcome != Outcome::Found && to.outcome != Outcome::Absent)
         return notAFile(to);
     state.temporaries.sweep(to);
@@ -170,7 +185,8 @@ addons::Error SystemFileServices::copyFile(const std::string& source, const std:
 }
 
 addons::Existence SystemFileServices::fileExists(const std::string& path) {
-    const Resolution where = resolve(path, state_->context, state_->finder, Spelling::AnyMatch);
+    const Resolution where =
+        resolve(path, state_->context, state_->finder, Spelling::AnyMatch, state_->game());
     if (where.outcome == Outcome::Failed)
         return {false, addons::Problem(where.error, where.cause, where.about)};
     if (where.outcome != Outcome::Found)
@@ -188,7 +204,8 @@ addons::Existence SystemFileServices::fileExists(const std::string& path) {
 
 addons::Error SystemFileServices::deleteFile(const std::string& path) {
     State& state = *state_;
-    const Resolution where = resolve(path, state.context, state.finder);
+    const Resolution where =
+        resolve(path, state.context, state.finder, Spelling::OnDisk, state.game());
     if (where.outcome != Outcome::Found)
         return notAFile(where);
     const int directory = where.at.get();

@@ -1,7 +1,7 @@
 #include "platform/posixnamefinder.h"
 
 #include "platform/namerule.h"
-#include "platform/posixpaths.h"
+#include "platform/posixdescriptor.h"
 #include "platform/temporarynames.h"
 
 #include <algorithm>

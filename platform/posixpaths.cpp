@@ -1,6 +1,7 @@
 #include "platform/posixpaths.h"
 
 #include "platform/namerule.h"
+#include "platform/posixfailures.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -12,27 +13,6 @@
 #include <unistd.h>
 
 namespace quelvara::platform {
-
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-Descriptor::~Descriptor() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-int Descriptor::close() {
-    if (fd_ < 0)
-        return 0;
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-}
 
 namespace {
 
@@ -54,10 +34,6 @@ bool missing(int errorNumber) {
 
 std::string procPath(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
-}
-
-std::string systemError(const std::string& what, int errorNumber) {
-    return what + ": " + std::generic_category().message(errorNumber);
 }
 
 Start startOf(const PathText& path, const MappingContext& context) {
@@ -108,27 +84,6 @@ Start startOf(const PathText& path, const MappingContext& context) {
 
 namespace {
 
-// The name with each byte a path text carries as a private character (platform/utf8.h) put back.
-std::string withCarriedBytes(const std::string& name) {
-    // The block's characters all start with this byte in UTF-8.
-    if (name.find('\xEE') == std::string::npos)
-        return name;
-    std::string out;
-    out.reserve(name.size());
-    for (std::size_t at = 0; at < name.size();) {
-        char32_t c;
-        const std::size_t length = utf8::decode(name, at, c);
-        const char32_t byte = c - utf8::carriedByte;
-        if (length != 0 && c >= utf8::carriedByte &&
-            (byte == '\\' || (byte >= 0x80 && byte <= 0xFF)))
-            out += static_cast<char>(byte);
-        else
-            out.append(name, at, length == 0 ? 1 : length);
-        at += length == 0 ? 1 : length;
-    }
-    return out;
-}
-
 // The names to walk, in order. Under Windows' rules "." and ".." of a drive path go by the names
 // alone, and ".." at the drive's top stays there: "C:\..\Games" is "C:\Games". Elsewhere the
 // system's own meaning holds: ".." of the real directory reached so far.
@@ -137,7 +92,7 @@ std::vector<std::string> walked(const PathText& path) {
         std::vector<std::string> names;
         names.reserve(path.components.size());
         for (const std::string& name : path.components)
-            names.push_back(withCarriedBytes(name));
+            names.push_back(utf8::nativeName(name));
         return names;
     }
     std::vector<std::string> names;
@@ -146,7 +101,7 @@ std::vector<std::string> walked(const PathText& path) {
             if (!names.empty())
                 names.pop_back();
         } else if (name != ".") {
-            names.push_back(withCarriedBytes(name));
+            names.push_back(utf8::nativeName(name));
         }
     return names;
 }
@@ -174,7 +129,7 @@ std::optional<std::string> asWritten(std::string_view text, const MappingContext
 }
 
 Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder,
-                   Spelling spelling) {
+                   Spelling spelling, KeptDirectory* kept) {
     Resolution result;
     const ParsedPath parsed = parsePath(text);
     if (parsed.error) {
@@ -204,14 +159,14 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
             result.outcome = Resolution::Outcome::Failed;
             result.error = systemError(what, errorNumber);
         }
-        result.at = Descriptor();
+        result.at = {};
         return std::move(result);
     };
     constexpr int directoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     const bool anyMatch = spelling == Spelling::AnyMatch;
     struct stat status {};
-    const auto found = [&](Descriptor at, const std::string& directory, const std::string& name,
-                           bool present) {
+    const auto found = [&](SharedDescriptor at, const std::string& directory,
+                           const std::string& name, bool present) {
         result.outcome = present ? Resolution::Outcome::Found : Resolution::Outcome::Absent;
         result.directory = directory;
         result.name = name;
@@ -231,7 +186,18 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         std::string parent = directory;
         for (std::size_t i = 0; i + 1 < names.size(); ++i)
             parent = join(parent, names[i]);
-        if (Descriptor at(open(parent.c_str(), directoryFlags)); at) {
+        SharedDescriptor at;
+        // The press's directory, where its path still leads to it: a look at the path spares
+        // opening and closing it again for every file.
+        struct stat named;
+        if (kept && kept->at && kept->path == parent && stat(parent.c_str(), &named) == 0 &&
+            named.st_dev == kept->device && named.st_ino == kept->inode)
+            at = kept->at;
+        else if (Descriptor opened(open(parent.c_str(), directoryFlags)); opened)
+            at = SharedDescriptor(std::move(opened));
+        if (at && kept && kept->at.get() != at.get() && fstat(at.get(), &named) == 0)
+            *kept = {parent, at, named.st_dev, named.st_ino};
+        if (at) {
             const NameFinder::Found last = finder.find(at.get(), names.back(), status, anyMatch);
             if (last.error == 0)
                 return found(std::move(at), parent, last.name.value_or(names.back()),
@@ -248,7 +214,7 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
             return fail(where, errno);
         result.outcome = Resolution::Outcome::Directory;
         result.directory = result.native = where;
-        result.at = std::move(here);
+        result.at = SharedDescriptor(std::move(here));
         result.device = status.st_dev;
         result.inode = status.st_ino;
         return std::move(result);
@@ -273,7 +239,8 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
             return fail(missing(here.error) ? directory : join(directory, name), here.error);
         const std::string spelled = here.name.value_or(name);
         if (last)
-            return found(std::move(at), directory, spelled, here.name.has_value());
+            return found(SharedDescriptor(std::move(at)), directory, spelled,
+                         here.name.has_value());
         if (!here.name)
             return fail(join(directory, spelled), ENOENT);
         directory = join(directory, spelled);
@@ -283,6 +250,27 @@ Resolution resolve(std::string_view text, const MappingContext& context, NameFin
         at = std::move(next);
     }
     return result; // not reached: the loop returns at the last name
+}
+
+addons::Problem notAFile(const Resolution& where) {
+    using Outcome = Resolution::Outcome;
+    switch (where.outcome) {
+    case Outcome::Failed:
+        // A lookup the system refused: where it stopped, and the system's number for it.
+        if (where.cause == addons::Cause::Other && where.errorNumber != 0)
+            return addons::Problem(where.error, where.cause, where.native)
+                .withCode(where.errorNumber, std::generic_category().message(where.errorNumber));
+        return {where.error, where.cause, where.about};
+    case Outcome::Directory:
+        return systemError(where.native, EISDIR);
+    case Outcome::Absent:
+        return {systemError(where.native, ENOENT), addons::Cause::MissingFile, where.directory};
+    case Outcome::MissingDirectory:
+    case Outcome::Found:
+        break;
+    }
+    return {systemError(where.native, where.errorNumber ? where.errorNumber : ENOENT),
+            addons::Cause::MissingDirectory, where.native};
 }
 
 } // namespace quelvara::platform

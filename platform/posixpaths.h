@@ -3,10 +3,12 @@
 // one name at a time against the disk, matching each name regardless of letter case (the rules
 // are in platform/pathmap.h). A resolved text keeps its directory open, so that what is looked
 // at there and what is then changed there are in the same directory, even when another program
-// swaps a directory on the way for a link meanwhile.
+// swaps a directory on the way for a link meanwhile; one press of Install or UnInstall may keep
+// the game directory open across its files (KeptDirectory).
 
 #include "addons/fileservices.h"
 #include "platform/pathmap.h"
+#include "platform/posixdescriptor.h"
 #include "platform/posixnamefinder.h"
 
 #include <sys/stat.h>
@@ -15,30 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace quelvara::platform {
-
-// An open file descriptor, closed with the object.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor();
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // Closes now and tells whether the close worked (0, else errno): a late write error shows
-    // up here.
-    int close();
-
-private:
-    int fd_ = -1;
-};
 
 // Where a parsed path starts on disk: "/", the working directory, or the directory a drive
 // letter's link leads to (the link itself when it leads nowhere). An error for a letter that
@@ -73,7 +53,7 @@ struct Resolution {
     // For Found and Absent the directory holding the name, for Directory the directory itself,
     // opened (O_PATH) where it was looked at, with its device and inode numbers (0 for a name
     // found as written with Spelling::AnyMatch).
-    Descriptor at;
+    SharedDescriptor at;
     dev_t device = 0;
     ino_t inode = 0;
 };
@@ -83,8 +63,21 @@ struct Resolution {
 // then finds it as written, and the directory's own spelling is not asked for).
 enum class Spelling { OnDisk, AnyMatch };
 
+// The directory of the last name that the files of one press look at again and again (the game
+// directory), kept open between them: used again only while its path as written still leads to
+// it (the same device and inode, which no other directory can have while it is held open), and
+// opened afresh otherwise. Empty until a text's directory opens as written.
+struct KeptDirectory {
+    std::string path; // native, as written
+    SharedDescriptor at;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// `kept`, where given, is the press's directory: used when the text's directory is its path and
+// still leads to it, and made that directory when it opens as written.
 Resolution resolve(std::string_view text, const MappingContext& context, NameFinder& finder,
-                   Spelling spelling = Spelling::OnDisk);
+                   Spelling spelling = Spelling::OnDisk, KeptDirectory* kept = nullptr);
 
 // The native path of the text as it is written, letter case and all, where the system can take
 // it as it stands (no "." or ".." left to walk); nothing is looked up but a drive's link. For a
@@ -94,7 +87,7 @@ std::optional<std::string> asWritten(std::string_view text, const MappingContext
 // The path by which /proc names the file open as `fd`.
 std::string procPath(int fd);
 
-// "<what>: <the system's reason>", the form of every error text of the file services.
-std::string systemError(const std::string& what, int errorNumber);
+// Why a file service cannot work on what a path resolved to.
+addons::Problem notAFile(const Resolution& where);
 
 } // namespace quelvara::platform

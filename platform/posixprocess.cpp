@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include "platform/utf8.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -30,7 +32,8 @@ std::string programDirectory() {
             const std::size_t slash = path.rfind('/');
             if (slash == std::string::npos)
                 return {};
-            return slash == 0 ? "/" : path.substr(0, slash);
+            // A name of the way there may hold what a path text cannot carry as it is.
+            return slash == 0 ? "/" : utf8::pathText(path.substr(0, slash));
         }
         buffer.resize(buffer.size() * 2);
     }

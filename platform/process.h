@@ -8,8 +8,9 @@
 
 namespace quelvara::platform {
 
-// The directory that holds the running program's file, as the system reports it; no closing
-// separator except at the top of a drive.
+// The directory that holds the running program's file, as the system reports it, as the path
+// text that leads there and nowhere else (on POSIX systems every byte a text cannot carry is
+// carried, platform/utf8.h); no closing separator except at the top of a drive.
 std::string programDirectory();
 
 // The process's working directory, as a native absolute path; empty when it has none (it was

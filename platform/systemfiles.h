@@ -81,6 +81,11 @@ public:
     addons::Error copyFile(const std::string& source, const std::string& target) override;
     addons::Existence fileExists(const std::string& path) override;
     addons::Error deleteFile(const std::string& path) override;
+#ifndef _WIN32
+    // The game directory stays open from a press's first file to its end.
+    void pressBegins() override;
+    void pressEnds() override;
+#endif
 
     // How many times a directory has been read in full to match names; for the tests. Always 0
     // where the system matches names itself.

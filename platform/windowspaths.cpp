@@ -1,5 +1,7 @@
 #include "platform/windowspaths.h"
 
+#include "platform/utf8.h"
+
 #include <vector>
 
 namespace quelvara::platform::windows {
@@ -73,21 +75,14 @@ std::wstring currentDirectory() {
     return path;
 }
 
+// Through the program's own coder: the system's would put U+FFFD for a lone surrogate, which a
+// name may hold, and so reach another file.
 std::wstring wide(std::string_view text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
+    return utf8::toUtf16<wchar_t>(text);
 }
 
 std::string utf8(std::wstring_view text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
-                        nullptr, nullptr);
-    return out;
+    return utf8::fromUtf16(text);
 }
 
 std::string systemError(const std::string& what, DWORD code) {

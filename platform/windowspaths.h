@@ -11,6 +11,8 @@
 
 namespace quelvara::platform::windows {
 
+// The one converter between the program's texts and the system's: a lone surrogate in a name
+// travels through both ways unchanged (platform/utf8.h).
 std::wstring wide(std::string_view text);
 std::string utf8(std::wstring_view text);
 

@@ -2,7 +2,7 @@
 
 #include "forms/frmintro.h"
 #include "forms/texts.h"
-#include "platform/directories.h"
+#include "platform/utf8.h"
 #include "ui/controls.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
@@ -40,7 +40,7 @@ frmintro::frmintro(std::vector<platform::Drive> drives, const std::string& worki
     connect(Dir1, &DirListBox::pathChanged, this, [this] {
         // Bytes the shown path would lose or split are carried so that the text leads
         // back here.
-        intro_.directoryChanged(Dir1->nativePath(), platform::pathTextFor(Dir1->nativePath()));
+        intro_.directoryChanged(Dir1->nativePath(), platform::utf8::pathText(Dir1->nativePath()));
     });
     connect(Dir1, &DirListBox::openFailed, this, &frmintro::directoryRefused);
     const auto pointerOver = [this](std::string_view name) {
@@ -72,8 +72,17 @@ bool frmintro::openDirectory(const platform::Drive& drive, const std::string& di
     return false;
 }
 
+// The field and the path texts meet through the program's own coder: Qt's would put U+FFFD for
+// each byte of a carried byte's form, and "?" for a lone surrogate.
 void frmintro::setPathText(const std::string& text) {
-    txtpath->setText(QString::fromStdString(text));
+    txtpath->setText(QString::fromStdU16String(platform::utf8::toUtf16<char16_t>(text)));
+}
+
+std::string frmintro::pathText() const {
+    const QString text = txtpath->text();
+    const QStringView units(text);
+    return platform::utf8::fromUtf16(
+        std::u16string_view(units.utf16(), static_cast<std::size_t>(units.size())));
 }
 
 void frmintro::driveRefused(const platform::Drive& drive, const std::string& why) {

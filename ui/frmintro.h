@@ -28,6 +28,8 @@ public:
 
     // The game directory is whatever this field holds, for the whole run.
     QLineEdit* txtpath;
+    // Its text as the path text the file services take, every unit kept (platform/utf8.h).
+    std::string pathText() const;
 
     PictureBox* Picture1;
     DriveListBox* Drive1;

@@ -38,7 +38,7 @@ std::optional<LRESULT> forwardToParent(HWND container, UINT message, WPARAM w, L
         reason.pop_back();
     std::string message = "The system refused to make the window (" + std::string(call) + ")";
     if (!reason.empty())
-        message += ": " + narrow(reason);
+        message += ": " + utf8(reason);
     else if (code != 0)
         message += " (error " + std::to_string(code) + ")";
     message += ".";

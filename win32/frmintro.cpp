@@ -51,7 +51,7 @@ std::string frmintro::gameDirectory() const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(txtpath)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(txtpath, text.data(), static_cast<int>(text.size()))));
-    return narrow(text);
+    return utf8(text);
 }
 
 void frmintro::showDrive(std::size_t drive) {

@@ -4,15 +4,9 @@
 
 #include "platform/windowspaths.h"
 
-#include <string>
-#include <string_view>
-
 namespace quelvara::win32 {
 
+using platform::windows::utf8;
 using platform::windows::wide;
-
-inline std::string narrow(std::wstring_view text) {
-    return platform::windows::utf8(text);
-}
 
 } // namespace quelvara::win32

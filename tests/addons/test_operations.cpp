@@ -238,3 +238,34 @@ TEST_CASE("failures are collected and the rest is done") {
     CHECK(std::find(calls.begin(), calls.end(), "delete G\\Alarm.wa2") != calls.end());
     CHECK(listed(removal.files()) == "/G/wall.wa2");
 }
+
+// The services learn where a press begins and ends, around its files and nothing else, so that
+// what they keep open for its files they keep no longer; failing files change nothing of that.
+TEST_CASE("a press is marked around its files") {
+    struct Marking final : FileServices {
+        MemoryFileServices files = packAndGame("G", "P");
+        std::vector<std::string> seen;
+        Error copyFile(const std::string& source, const std::string& target) override {
+            seen.push_back("copy");
+            return files.copyFile(source, target);
+        }
+        Existence fileExists(const std::string& path) override {
+            seen.push_back("exists");
+            return files.fileExists(path);
+        }
+        Error deleteFile(const std::string& path) override {
+            seen.push_back("delete");
+            return files.deleteFile(path);
+        }
+        void pressBegins() override { seen.push_back("begins"); }
+        void pressEnds() override { seen.push_back("ends"); }
+    };
+    const auto& banners = group(GroupId::SquadBanners);
+    Marking marking;
+    marking.files.failOn("G\\quel_q.bmp", "read-only");
+    install(banners, ticked({0, 1}), at("G", "P"), marking);
+    CHECK(listed(marking.seen) == "begins | copy | copy | ends");
+    marking.seen.clear();
+    uninstall(banners, ticked({1}), at("G", "P"), marking);
+    CHECK(listed(marking.seen) == "begins | exists | delete | ends");
+}

@@ -2,18 +2,27 @@
 
 #include "app/frontend.h"
 #include "model/shell.h"
+#include "platform/systemfiles.h"
+#include "ui/dirlistbox.h"
 #include "ui/frmintro.h"
 #include "ui/frmmain.h"
 #include "ui/picturebox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace quelvara;
 
@@ -40,16 +49,16 @@ struct Run {
     int ends = 0;
     app::FrontEnd windows;
     std::unique_ptr<model::Shell> shell;
-    Run() {
-        shell =
-            std::make_unique<model::Shell>(model::Environment{
-                                               .drives = {{"/", "/"}},
-                                               .workingDirectory = "/",
-                                               .packDirectory = [] { return std::string("/pack"); },
-                                               .files = &files,
-                                               .endProgram = [this] { ++ends; },
-                                           },
-                                           windows);
+    // With the recorder, or with real file services and a pack at `pack`.
+    explicit Run(addons::FileServices* services = nullptr, const std::string& pack = "/pack") {
+        shell = std::make_unique<model::Shell>(model::Environment{
+                                                   .drives = {{"/", "/"}},
+                                                   .workingDirectory = "/",
+                                                   .packDirectory = [pack] { return pack; },
+                                                   .files = services ? services : &files,
+                                                   .endProgram = [this] { ++ends; },
+                                               },
+                                               windows);
         shell->start();
         QVERIFY(QTest::qWaitForWindowExposed(&intro()));
     }
@@ -121,6 +130,64 @@ private slots:
         QTest::mouseClick(child<QPushButton>(main, "cmdinstall"), Qt::LeftButton);
         QCOMPARE(run.files.calls, std::vector<std::string>{"copy /pack\\queladdon\\Disp.bm2 -> " +
                                                            game.toStdString() + "\\disp.bm2"});
+    }
+
+    // The game directory beside its twin, the one an escape that any text could hold would mix
+    // it up with: the name the player types, or the text the directory list makes of a name
+    // that is not UTF-8 (carried as a lone surrogate through the field), reaches that directory.
+    void theFieldReachesExactlyTheDirectoryItNames_data() {
+        QTest::addColumn<QByteArray>("directory");
+        QTest::addColumn<QByteArray>("twin");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("U+EFE9 typed, beside the byte 0xE9")
+            << QByteArray("g\xEE\xBF\xA9") << QByteArray("g\xE9") << true;
+        QTest::newRow("the list's row of the byte 0xE9, beside U+EFE9")
+            << QByteArray("g\xE9") << QByteArray("g\xEE\xBF\xA9") << false;
+        QTest::newRow("the list's row of a backslash, beside the names it would split into")
+            << QByteArray("a\\b") << QByteArray("a/b") << false;
+    }
+    void theFieldReachesExactlyTheDirectoryItNames() {
+        QFETCH(QByteArray, directory);
+        QFETCH(QByteArray, twin);
+        QFETCH(bool, typed);
+        QTemporaryDir top;
+        const std::string root = top.path().toStdString();
+        // Qt cannot name what is in it: gone before Qt tries.
+        const struct Removed {
+            std::string root;
+            ~Removed() { std::filesystem::remove_all(root); }
+        } removed{root};
+        const std::string game = root + "/" + directory.toStdString();
+        const std::filesystem::path packFile = root + "/pack/queladdon/Disp.bm2";
+        std::filesystem::create_directories(packFile.parent_path());
+        std::ofstream(packFile) << "pack";
+        std::filesystem::create_directories(game);
+        std::filesystem::create_directories(root + "/" + twin.toStdString());
+
+        platform::SystemFileServices files({root, {}});
+        Run run(&files, root + "/pack");
+        auto& intro = run.intro();
+        if (typed)
+            intro.txtpath->setText(QString::fromUtf8(QByteArray::fromStdString(game)));
+        else
+            QVERIFY(intro.Dir1->setPath(game));
+        run.next();
+        auto* main = run.selection();
+        QTest::mouseClick(main->Check1[0], Qt::LeftButton, {}, QPoint(5, 5));
+        // A failure message would hold the press: closed as it opens, and counted.
+        QString failure;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&failure] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                failure = dialog->windowTitle();
+                dialog->done(QDialog::Rejected);
+            }
+        });
+        closer.start(5);
+        QTest::mouseClick(child<QPushButton>(main, "cmdinstall"), Qt::LeftButton);
+        QCOMPARE(failure, QString());
+        QVERIFY(std::filesystem::exists(game + "/disp.bm2"));
+        QVERIFY(std::filesystem::is_empty(root + "/" + twin.toStdString()));
     }
 
     void minimiseKeepsTheTicks() {

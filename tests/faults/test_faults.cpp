@@ -27,8 +27,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -163,6 +166,8 @@ public:
             return refused;
         return real_.deleteFile(path);
     }
+    void pressBegins() override { real_.pressBegins(); }
+    void pressEnds() override { real_.pressEnds(); }
 
 private:
     static std::string canonical(const std::string& path) {
@@ -399,11 +404,26 @@ struct SmallDisk {
     std::size_t inodes = 0; // how many entries it holds; 0 as many as its size allows
 };
 
+// The program and its pack in a folder of this name, and beside it a decoy: the same pack files
+// with other content, in the folder that a text of the name could be taken for.
+struct PackFolder {
+    std::string folder;
+    std::string decoy;
+};
+
+// The pack directory's text as the program under test makes it of its own folder: the Linux
+// program carries what a path text cannot (platform/utf8.h), the Windows one has the system's
+// spelling.
+std::string packDirectoryText(const std::string& folder) {
+    return windows() ? native(folder) : platform::utf8::pathText(folder);
+}
+
 struct InstallCase {
     const char* name;
     int group; // in the catalogue's order
     std::string game = "{root}/game";
     std::string pack = "{root}/pack";
+    std::optional<PackFolder> packIn{}; // then in place of `pack`
     std::optional<SmallDisk> disk{};
     Setup setup{}; // none: oldGame() as it is
     // The game directory moved away to "gone" after this many file-service calls.
@@ -474,6 +494,16 @@ void runInstall(const InstallCase& c) {
             FAULTS_SKIP(counted, "a full disk needs a small tmpfs: " + *refused);
     }
     oldGame(area);
+    if (c.packIn) {
+        area.directory(c.packIn->folder);
+        std::filesystem::rename(area.at("pack"), area.at(c.packIn->folder));
+        area.directory(c.packIn->decoy);
+        for (const auto& m : addons::groupFiles(groupAt(c.group).id)) {
+            const std::string rel = "/" + relative(m.source);
+            area.directory(std::filesystem::path(c.packIn->decoy + rel).parent_path().string());
+            area.file(c.packIn->decoy + rel, "the decoy's" + packContent(m.source));
+        }
+    }
     Stage stage{.area = area,
                 .failures = namedTemporary() && c.failuresNamed ? *c.failuresNamed : c.failures};
     if (c.setup)
@@ -482,7 +512,9 @@ void runInstall(const InstallCase& c) {
         FAULTS_SKIP(counted, *stage.skipped);
     const Snapshot before = snapshot(area.root());
 
-    const std::string gameText = place(c.game, area), packText = place(c.pack, area);
+    const std::string gameText = place(c.game, area);
+    const std::string packText =
+        c.packIn ? packDirectoryText(area.at(c.packIn->folder)) : place(c.pack, area);
     Operation install{Operation::Kind::Install, &groupAt(c.group), gameText, packText};
     if (c.vanishesAfter)
         install.vanish = {*c.vanishesAfter, area.at("game"), area.at("gone")};
@@ -682,6 +714,9 @@ void runText(const TextCase& c) {
     area.directory("\xe6\xb8\xb8\xe6\x88\x8f/\xe3\x82\xb5\xe3\x83\x96");
     area.directory("\xff\xfe");
     area.directory("Jeux\xe9");
+    // A name with a private character beside the name of the byte that character ends in.
+    area.directory("g\xee\xbf\xa9");
+    area.directory("g\xe9");
     // Relative texts resolve against the working directory: keep it inside the area too.
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(area.root());
@@ -923,8 +958,11 @@ public:
             close(event_.fd);
         }
     }
-    // Lets the held read go on, and stops watching (this process may read the file again).
+    // Lets the held read go on, and stops watching (this process may read the file again). The
+    // marks go first: a process forked meanwhile holds the group open, and its later reads
+    // would wait for an answer that never comes.
     void answer() {
+        fanotify_mark(fd_, FAN_MARK_FLUSH, 0, AT_FDCWD, nullptr);
         const fanotify_response response{event_.fd, FAN_ALLOW};
         (void)!write(fd_, &response, sizeof response);
         if (event_.fd >= 0)
@@ -1229,6 +1267,47 @@ TEST_CASE("install while something goes wrong") {
          .group = squad,
          .pack = "{root}/nopack",
          .failures = every(squad, "{root}/nopack: No such file or directory"),
+         .fault = true},
+        // The pack is read from the program's own folder, never from one its name could be
+        // taken for.
+        {.name = "pack in a folder whose name holds a private character, beside one of its byte",
+         .group = squad,
+         .packIn = PackFolder{"pk\xEE\xBF\xA9", "pk\xE9"},
+         .fault = true},
+        {.name = "pack in a folder whose name holds a backslash, beside the folders it splits into",
+         .group = squad,
+         .packIn = PackFolder{"squad\\pack", "squad/pack"},
+         .fault = true,
+         .known = {.onWindows = "the program cannot start from such a folder: Wine opens no "
+                                "program whose Unix path holds a backslash (c0000135), and a "
+                                "Windows path text splits the name there"}},
+        // A size that reads 0 tells nothing of the content (procfs, several file systems
+        // through FUSE): the file is copied to its end, and one whose reading fails replaces
+        // nothing.
+        {.name = "pack file whose size reads 0",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 s.area.remove("pack/queladdon/Disp.bm2");
+                 s.area.link("pack/queladdon/Disp.bm2", "/proc/version");
+                 s.afterwards = [&area = s.area](Expected& expected) {
+                     std::ifstream version("/proc/version", std::ios::binary);
+                     const std::string content{std::istreambuf_iterator<char>(version), {}};
+                     FAULTS_CHECK(!content.empty());
+                     FAULTS_CHECK(snapshot(area.at("game"))["disp.bm2"].data == content);
+                     expected.items["game/disp.bm2"].free = true;
+                 };
+             },
+         .fault = true},
+        {.name = "pack file whose size reads 0 and whose reading fails",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 s.area.remove("pack/queladdon/Disp.bm2");
+                 // The first page of a process's memory is never mapped.
+                 s.area.link("pack/queladdon/Disp.bm2", "/proc/self/mem");
+             },
+         .failures = {"\\disp.bm2|{root}/pack/queladdon/Disp.bm2: Input/output error"},
          .fault = true},
         {.name = "game directory missing",
          .group = squad,
@@ -1749,6 +1828,15 @@ TEST_CASE("game-directory texts") {
         {.name = "not UTF-8", .game = "{root}/\xff\xfe", .lands = "\xff\xfe"},
         // A Latin-1 name, as an older system left it.
         {.name = "not UTF-8, a Latin-1 letter", .game = "{root}/Jeux\xe9", .lands = "Jeux\xe9"},
+        // A private character is a character like any other, whatever byte it ends in.
+        {.name = "a private character typed, beside the name of its last byte",
+         .game = "{root}/g\xee\xbf\xa9",
+         .lands = "g\xee\xbf\xa9"},
+        // What the Linux program's directory list puts in the path field for a name that is
+        // not UTF-8: the byte carried as U+DC00 plus the byte.
+        {.name = "the directory list's text of a name not in UTF-8, beside a private character",
+         .game = "{root}/g\xed\xb3\xa9",
+         .lands = "g\xe9"},
     };
     for (const TextCase& c : cases)
         SUBCASE(c.name) {

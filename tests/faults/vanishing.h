@@ -30,6 +30,9 @@ public:
         counted();
         return result;
     }
+    // What the real services keep for one press, they keep here too.
+    void pressBegins() override { real_.pressBegins(); }
+    void pressEnds() override { real_.pressEnds(); }
 
 private:
     void counted() {

@@ -16,6 +16,7 @@
 #include "addons/catalogue.h"
 #include "platform/posixpaths.h"
 #include "platform/systemfiles.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,7 +100,8 @@ std::vector<std::string> scratch() {
     return names;
 }
 
-// The tree: case-variants of files and directories, names in other scripts and not in UTF-8,
+// The tree: case-variants of files and directories, names in other scripts, not in UTF-8 and
+// holding a backslash,
 // a read-only file, a fifo, links of every kind, a pack, and a Wine prefix with four drives
 // (one leads nowhere, one to a file).
 void makeTree() {
@@ -127,8 +130,12 @@ void makeTree() {
     link("game/up", "..");
     link("game/Sub/back", "../../game");
     mkfifo((area + "/game/pipe.wa2").c_str(), 0644);
-    for (const char* name : {"SubSpace", "subspace", "SUBSPACE", "Caf\xc3\xa9", "CAF\xc3\x89",
-                             "\xe6\xb8\xb8\xe6\x88\x8f", "\xff\xfe", "blank ", " "}) {
+    // Names a path text carries bytes of, each beside a private character that ends in the
+    // same byte, and a name of the bytes of a carried byte's own form.
+    for (const char* name :
+         {"SubSpace", "subspace", "SUBSPACE", "Caf\xc3\xa9", "CAF\xc3\x89",
+          "\xe6\xb8\xb8\xe6\x88\x8f", "\xff\xfe", "blank ", " ", "g\x80", "g\xff", "g\xee\xbe\x80",
+          "g\xee\xbf\xbf", "g\xed\xb2\x80", "back\\slash"}) {
         dir(name);
         put(std::string(name) + "/disp.bm2", name);
     }
@@ -171,7 +178,8 @@ void checkParse(const std::string& text) {
     for (const std::string& name : path.components) {
         require(!name.empty(), "no empty name", text);
         require(name.find_first_of("\\/") == std::string::npos, "no separator in a name", text);
-        require(name.size() <= 255, "no name longer than NAME_MAX", text);
+        require(platform::utf8::nativeName(name).size() <= 255, "no name longer than NAME_MAX",
+                text);
     }
     const bool drive = text.size() >= 2 && text[1] == ':' &&
                        ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z'));
@@ -201,25 +209,43 @@ void checkDisk(const std::string& text) {
     const platform::MappingContext context{area, area + "/prefix"};
     platform::NameFinder finder;
     const platform::Resolution where = platform::resolve(text, context, finder);
+    // The entry looked at by its native path, where the system takes that path as a whole, else
+    // (dots can make it longer than the text) in the directory the resolution holds open.
+    const bool whole = where.native.size() < 4096;
+    const auto entry = [&](struct stat& s, bool follow) {
+        if (whole)
+            return (follow ? stat(where.native.c_str(), &s) : lstat(where.native.c_str(), &s)) == 0;
+        return fstatat(where.at.get(), where.name.c_str(), &s, follow ? 0 : AT_SYMLINK_NOFOLLOW) ==
+               0;
+    };
     switch (where.outcome) {
     case Outcome::Found: {
         struct stat s;
-        require(lstat(where.native.c_str(), &s) == 0, "a found name exists", text);
+        require(entry(s, false), "a found name exists", text);
         require(!where.name.empty() && where.name.find('/') == std::string::npos,
                 "a found name is one name", text);
+        // The text the directory list would make of what was found leads back to it alone.
+        if (whole) {
+            platform::NameFinder again;
+            const platform::Resolution back =
+                platform::resolve(platform::utf8::pathText(where.native), context, again);
+            require(back.outcome == Outcome::Found && back.native == where.native,
+                    "a found name's own text leads to it", text);
+        }
         break;
     }
     case Outcome::Absent: {
         struct stat s;
-        require(lstat(where.native.c_str(), &s) != 0 && errno == ENOENT, "an absent name is absent",
-                text);
-        require(stat(where.directory.c_str(), &s) == 0 && S_ISDIR(s.st_mode),
+        require(!entry(s, false) && errno == ENOENT, "an absent name is absent", text);
+        require((whole ? stat(where.directory.c_str(), &s) : fstat(where.at.get(), &s)) == 0 &&
+                    S_ISDIR(s.st_mode),
                 "an absent name's directory exists", text);
         break;
     }
     case Outcome::Directory: {
         struct stat s;
-        require(stat(where.native.c_str(), &s) == 0 && S_ISDIR(s.st_mode),
+        require((whole ? stat(where.native.c_str(), &s) : fstat(where.at.get(), &s)) == 0 &&
+                    S_ISDIR(s.st_mode),
                 "a directory outcome is a directory", text);
         break;
     }
@@ -239,15 +265,17 @@ void checkDisk(const std::string& text) {
         require(existence.error.has_value(), "an unmappable text is an error", text);
     if (existence.exists) {
         struct stat s;
-        require(where.outcome == Outcome::Found && stat(where.native.c_str(), &s) == 0 &&
-                    S_ISREG(s.st_mode),
+        require(where.outcome == Outcome::Found && entry(s, true) && S_ISREG(s.st_mode),
                 "only an ordinary file exists", text);
     }
 
     // The text as the source of a copy into the scratch directory.
     if (!files.copyFile(text, "scratch\\out")) {
         require(existence.exists, "only an existing file is copied", text);
-        require(read(area + "/scratch/out") == read(where.native), "the copy is exact", text);
+        require(
+            read(area + "/scratch/out") ==
+                read(whole ? where.native : platform::procPath(where.at.get()) + "/" + where.name),
+            "the copy is exact", text);
         require(!files.deleteFile("SCRATCH\\OUT"), "the copy can be deleted", text);
     }
     require(scratch().empty(), "nothing left in scratch after a copy from the text", text);

@@ -1,10 +1,10 @@
 // The file services on real directories: what a copy, a test and a delete do to the game
 // directory when they work, and that each way of failing leaves it as it was and says why.
 
-#include "platform/directories.h"
 #include "platform/posixtemporary.h"
 #include "platform/systemfiles.h"
 #include "platform/temporarynames.h"
+#include "platform/utf8.h"
 
 #include "fixture.h"
 #include "support/listed.h"
@@ -12,6 +12,8 @@
 #include <doctest/doctest.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include <fcntl.h>
@@ -105,6 +107,9 @@ TEST_CASE("refused copies") {
         // The copy itself breaks off part-way, as on a full disk.
         {"write fails part-way", "file size limit", "pack\\queladdon\\Large.bm2", "game\\disp.bm2",
          "{root}/game/disp.bm2: File too large"},
+        // A file whose size reads 0 and whose reading fails: never an empty file in place.
+        {"read fails, the size 0", "unreadable", "pack\\queladdon\\Memory.bm2", "game\\disp.bm2",
+         "{root}/pack/queladdon/Memory.bm2: Input/output error"},
     };
     for (const auto& [kind, temporary] : temporaries)
         SUBCASE(kind) {
@@ -117,6 +122,8 @@ TEST_CASE("refused copies") {
                         tree.directory("game/Folder.bm2");
                     if (c.setup == "read-only")
                         tree.mode("game/disp.bm2", 0444);
+                    if (c.setup == "unreadable") // its first page is never mapped
+                        tree.link("pack/queladdon/Memory.bm2", "/proc/self/mem");
                     const std::vector<std::string> before = tree.names("game");
                     SystemFileServices files = tree.services(temporary);
 
@@ -164,6 +171,75 @@ TEST_CASE("permissions refused") {
     CHECK(said(deleted) == withRoot("{root}/game/disp.bm2: Permission denied", tree));
     CHECK(said(probed.error) == withRoot("{root}/locked/disp.bm2: Permission denied", tree));
     CHECK(tree.read("game/disp.bm2") == "old");
+}
+
+// A file whose size reads 0 may have content all the same (procfs, several file systems through
+// FUSE): the copy reads it to its end.
+TEST_CASE("a pack file whose size reads 0 is copied whole") {
+    std::ifstream source("/proc/version", std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(source), {}};
+    REQUIRE(!content.empty());
+    REQUIRE(std::filesystem::file_size("/proc/version") == 0);
+    for (const auto& [kind, temporary] : temporaries)
+        SUBCASE(kind) {
+            const Install tree;
+            tree.link("pack/queladdon/Version.bm2", "/proc/version");
+            SystemFileServices files = tree.services(temporary);
+            CHECK(said(files.copyFile("pack\\queladdon\\Version.bm2", "game\\disp.bm2")) == "");
+            CHECK(tree.read("game/disp.bm2") == content);
+            CHECK(listed(tree.names("game")) == "disp.bm2");
+        }
+}
+
+// How many of this process's descriptors are open on the directory `path`.
+std::size_t openOn(const std::string& path) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;
+        if (std::filesystem::read_symlink(entry.path(), gone) == diskPath(path))
+            ++count;
+    }
+    return count;
+}
+
+// One press keeps the game directory open from its first file to its end, used again only while
+// the game directory's text still leads to it: another directory put in its place meanwhile,
+// or a link, is the one the next file goes to, as it would be were it opened afresh.
+TEST_CASE("a press keeps the game directory open while its text leads there") {
+    struct Case {
+        const char* name;
+        std::string setup; // what another program does between two files of the press
+        std::string lands; // where the second file goes
+    };
+    const Case cases[] = {
+        {"nothing between the files", "", "game"},
+        {"the directory renamed and made anew", "made anew", "game"},
+        {"the directory swapped for a link", "link", "elsewhere"},
+    };
+    for (const Case& c : cases)
+        SUBCASE(c.name) {
+            const Install tree;
+            tree.directory("elsewhere");
+            SystemFileServices files = tree.services();
+            files.pressBegins();
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\first.bm2")) == "");
+            CHECK(openOn(tree.at("game")) == 1);
+            if (!c.setup.empty())
+                std::filesystem::rename(diskPath(tree.at("game")), diskPath(tree.at("before")));
+            if (c.setup == "made anew")
+                tree.directory("game");
+            if (c.setup == "link")
+                tree.link("game", "elsewhere");
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\second.bm2")) == "");
+            CHECK(files.fileExists("game\\second.bm2").exists);
+            files.pressEnds();
+            CHECK(tree.read(c.lands + "/second.bm2") == "new");
+            CHECK(tree.read((c.setup.empty() ? "game" : "before") + std::string("/first.bm2")) ==
+                  "new");
+            // Let go at the press's end: nothing holds the directory (a volume could go).
+            CHECK(openOn(tree.at(c.setup.empty() ? "game" : "before")) == 0);
+            CHECK(openOn(tree.at(c.lands)) == 0);
+        }
 }
 
 // The replaced file keeps its mode, and a second name of the old file keeps the old content:
@@ -691,34 +767,56 @@ TEST_CASE("case variants of a name") {
         }
 }
 
-// The directory list hands the path field a game directory whose name a path text cannot carry
-// as it is (a backslash in it, bytes that are not UTF-8) with those bytes carried as private
-// characters: the files go into that directory and no other, such as the one its name would
-// split into.
-TEST_CASE("a game directory named with bytes a path text cannot carry") {
+// Each game directory beside its twin, the one an escape that any text could hold would mix it
+// up with: a text made from the name on disk (as the directory list makes it) or typed by the
+// player reaches exactly its own directory, in both directions, and the text survives the path
+// field's 16-bit units unchanged. Private characters (U+EF00 to U+EFFF) are ordinary ones; a
+// byte that is not UTF-8 and a backslash travel as the lone surrogate U+DC00 plus the byte.
+TEST_CASE("a game directory reached by its own name and never by its twin's") {
     struct Case {
         const char* name;
-        std::string directory;
+        std::string directory; // on disk, as bytes
+        std::string twin;      // beside it (below it, for a name split in two); empty: none
+        std::string typed;     // the text the player typed; empty: the text made from the name
     };
     const Case cases[] = {
-        {"a backslash, beside the directories it would split into", "a\\b"},
-        {"not UTF-8", "Jeux\xE9"},
-        {"a private character of the block that carries bytes", "x\xEE\xBD\x81"},
+        {"U+EFE9 typed, beside the byte 0xE9", "g\xEE\xBF\xA9", "g\xE9", "g\xEE\xBF\xA9"},
+        {"the byte 0xE9 on disk, beside U+EFE9", "g\xE9", "g\xEE\xBF\xA9", ""},
+        {"U+EF5C typed, beside a backslash", "x\xEE\xBD\x9C", "x\\", "x\xEE\xBD\x9C"},
+        {"U+EF80 typed, beside the byte 0x80", "p\xEE\xBE\x80", "p\x80", "p\xEE\xBE\x80"},
+        {"U+EFFF typed, beside the byte 0xFF", "p\xEE\xBF\xBF", "p\xFF", "p\xEE\xBF\xBF"},
+        {"the byte 0x80 on disk, beside U+EF80", "p\x80", "p\xEE\xBE\x80", ""},
+        {"the byte 0xFF on disk, beside U+EFFF", "p\xFF", "p\xEE\xBF\xBF", ""},
+        {"a backslash on disk, beside the directories it would split into", "a\\b", "a/b", ""},
+        {"bytes 0x80 and 0xFF only", "\x80\xFF", "\xFF\x80", ""},
+        {"a lone surrogate's bytes on disk, beside the byte they carry", "s\xED\xB2\x80", "s\x80",
+         ""},
+        {"the three-byte form typed, beside the name of those bytes", "s\x80", "s\xED\xB2\x80",
+         "s\xED\xB2\x80"},
+        {"a form next to the carried range typed: no byte carried", "t\xED\xB1\xBF", "t\x7F",
+         "t\xED\xB1\xBF"},
+        {"the longest name, of bytes that are not UTF-8", std::string(255, '\xE9'), "", ""},
     };
     for (const Case& c : cases)
         SUBCASE(c.name) {
             const Install tree;
-            tree.directory("a");
-            tree.directory("a/b");
             REQUIRE(mkdir((tree.root() + "/" + c.directory).c_str(), 0755) == 0);
-            const std::string text = pathTextFor(tree.root() + "/" + c.directory) + "\\Gun1.wa2";
-            CHECK(displayName(text) == text); // valid UTF-8 for the toolkit
+            if (!c.twin.empty())
+                std::filesystem::create_directories(diskPath(tree.at(c.twin)));
+            const std::string made = utf8::pathText(tree.root() + "/" + c.directory);
+            const std::string text = c.typed.empty() ? made : tree.root() + "/" + c.typed;
+            // The name's text leads back to it, and the text survives the path field's units.
+            CHECK(utf8::nativeName(made) == tree.root() + "/" + c.directory);
+            CHECK(utf8::fromUtf16(std::u16string_view(utf8::toUtf16<char16_t>(text))) == text);
+
+            const std::string target = text + "\\Gun1.wa2";
             SystemFileServices files = tree.services();
-            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", text)) == "");
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", target)) == "");
             CHECK(tree.read(c.directory + "/Gun1.wa2") == "new");
-            CHECK(listed(tree.names("a/b")) == "");
-            CHECK(files.fileExists(text).exists);
-            CHECK(said(files.deleteFile(text)) == "");
+            if (!c.twin.empty())
+                CHECK(listed(tree.names(c.twin)) == "");
+            CHECK(files.fileExists(target).exists);
+            CHECK(said(files.deleteFile(target)) == "");
             CHECK(listed(tree.names(c.directory)) == "");
         }
 }

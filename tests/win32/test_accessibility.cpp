@@ -32,7 +32,7 @@ struct Read {
 };
 
 std::string taken(BSTR text) {
-    std::string out = text ? win32::narrow(std::wstring_view(text, SysStringLen(text))) : "";
+    std::string out = text ? win32::utf8(std::wstring_view(text, SysStringLen(text))) : "";
     SysFreeString(text);
     return out;
 }
@@ -182,7 +182,7 @@ TEST_CASE("both windows are unnamed but while minimised") {
         CHECK(nameOf(panel.window()).empty());
         panel.minimise();
         handlePending();
-        CHECK(win32::narrow(nameOf(panel.window())) == forms::texts::programName);
+        CHECK(win32::utf8(nameOf(panel.window())) == forms::texts::programName);
         ShowWindow(panel.window(), SW_RESTORE);
         handlePending();
         CHECK(nameOf(panel.window()).empty());

@@ -129,7 +129,7 @@ TEST_CASE("the failure message shows its whole text under the title of both prog
         SUBCASE(c.name) {
             win32::FailureDialog dialog(owner.window, c.message);
             REQUIRE(dialog.window() != nullptr);
-            CHECK(win32::narrow(textOf(dialog.window())) ==
+            CHECK(win32::utf8(textOf(dialog.window())) ==
                   forms::texts::messageTitle(c.message.title));
             const std::wstring shown = textOf(dialog.text());
             CHECK(shown == crlf(forms::texts::plainText(c.message)));
@@ -150,7 +150,7 @@ TEST_CASE("the failure message shows its whole text under the title of both prog
                 const auto start = static_cast<std::size_t>(
                     SendMessageW(dialog.text(), EM_LINEINDEX, static_cast<WPARAM>(line), 0));
                 CAPTURE(line);
-                CAPTURE(win32::narrow(shown.substr(start, 20)));
+                CAPTURE(win32::utf8(shown.substr(start, 20)));
                 REQUIRE(start > 0);
                 CHECK(shown[start - 1] != L'-');
                 CHECK(shown[start - 1] != L'/');
@@ -195,7 +195,7 @@ TEST_CASE("many files failing for one reason are said once, with the files under
             win32::FailureDialog dialog(owner.window,
                                         messageOf(addons::Operation::Install, c.failures));
             REQUIRE(dialog.window() != nullptr);
-            CHECK(win32::narrow(textOf(dialog.window())) == "Install \u2014 Quelvara");
+            CHECK(win32::utf8(textOf(dialog.window())) == "Install \u2014 Quelvara");
             CHECK(textOf(dialog.text()) == crlf(c.text));
         }
 }

@@ -38,7 +38,7 @@ struct Tree {
     }
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
-    std::string at(const wchar_t* below) const { return win32::narrow((top / below).wstring()); }
+    std::string at(const wchar_t* below) const { return win32::utf8((top / below).wstring()); }
 };
 
 std::wstring textOf(HWND control) {
@@ -369,7 +369,7 @@ TEST_CASE("a press whose files fail tells the player once") {
     });
 
     REQUIRE(told.size() == 1);
-    CAPTURE(win32::narrow(told[0]));
+    CAPTURE(win32::utf8(told[0]));
     CHECK(told[0].find(win32::wide(game + "\\disp.bm2: in use by the game")) != std::wstring::npos);
     CHECK(told[0].find(L"flag.bm2") == std::wstring::npos);
     CHECK(run.files.content(game + "\\flag.bm2") == "flag");
