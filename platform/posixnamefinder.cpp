@@ -2,6 +2,7 @@
 
 #include "platform/namerule.h"
 #include "platform/posixdescriptor.h"
+#include "platform/temporarynames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -71,14 +72,6 @@ std::string flipped(const std::string& name) {
 }
 
 } // namespace
-
-bool temporaryName(std::string_view name) {
-    if (name.size() != temporaryLength || name.substr(0, temporaryPrefix.size()) != temporaryPrefix)
-        return false;
-    return std::all_of(name.begin() + temporaryPrefix.size(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
-}
 
 // The names of one directory as read at one time: every name once in `names`, found by the
 // hash of its key under the name rule (open addressing), so that reading a large directory
@@ -279,7 +272,7 @@ NameFinder::Index* NameFinder::current(int directory, const struct stat& status,
             const std::string_view name = entry->d_name;
             if (name == "." || name == "..")
                 continue;
-            if (name[0] == '.' && temporaryName(name))
+            if (name[0] == '.' && isTemporaryName(name))
                 index.leftovers.emplace_back(name);
             index.add(name, hashName(name));
         }

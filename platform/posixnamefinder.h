@@ -14,11 +14,6 @@
 
 namespace quelvara::platform {
 
-// The name pattern of this program's own temporary files: the prefix and six letters or digits.
-inline constexpr std::string_view temporaryPrefix = ".quelvara-";
-inline constexpr std::size_t temporaryLength = temporaryPrefix.size() + 6;
-bool temporaryName(std::string_view name);
-
 // Finds names regardless of letter case, in open directories. Keeps the names of the last few
 // directories it had to read, so that many lookups in one large directory read it once. The
 // names kept are trusted only while the directory's times are the ones they were read at, or

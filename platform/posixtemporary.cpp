@@ -1,6 +1,7 @@
 #include "platform/posixtemporary.h"
 
 #include "platform/posixfailures.h"
+#include "platform/temporarynames.h"
 
 #include <cerrno>
 
@@ -32,13 +33,19 @@ bool appendOnly(int directory) {
            (flags & FS_APPEND_FL) != 0;
 }
 
-std::string TemporaryFiles::temporaryName() {
-    static constexpr char letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name(temporaryPrefix);
-    while (name.size() < temporaryLength)
-        name += letters[random() % (sizeof letters - 1)];
-    return name;
+// Both times at once: exFAT through FUSE ignores a change of one time alone.
+void markTemporary(int fd) {
+    const struct timespec times[2] = {{temporaryMark, 0}, {0, UTIME_NOW}};
+    (void)futimens(fd, times);
+}
+
+void unmarkTemporary(int fd) {
+    const struct timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    (void)futimens(fd, times);
+}
+
+bool markedTemporary(const struct stat& status) {
+    return status.st_atim.tv_sec == temporaryMark && status.st_atim.tv_nsec == 0;
 }
 
 void TemporaryFiles::sweep(const Resolution& where) {
@@ -51,7 +58,7 @@ void TemporaryFiles::sweep(const Resolution& where) {
                                O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat held, named;
         if (!file || fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-            held.st_uid != user || !markLive(file.get()))
+            held.st_uid != user || !markedTemporary(held) || !markLive(file.get()))
             continue;
         if (fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             named.st_ino != held.st_ino || named.st_dev != held.st_dev)
@@ -78,7 +85,7 @@ TemporaryFiles::Temporary TemporaryFiles::create(const Resolution& to, mode_t mo
         return {};
     }
     for (int tries = 0; tries < 100; ++tries) {
-        std::string name = temporaryName();
+        std::string name = newTemporaryName(random);
         finder_.changing(directory);
         Descriptor fd(openat(directory, name.c_str(),
                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
@@ -89,6 +96,7 @@ TemporaryFiles::Temporary TemporaryFiles::create(const Resolution& to, mode_t mo
             return {};
         }
         finder_.changed(directory, name, true);
+        markTemporary(fd.get());
         // Held or swept by another run's sweep between its creation and the mark: leave it
         // to that sweep and take another. A file system without locks goes unmarked; no
         // sweep can take the mark there either.
@@ -162,6 +170,7 @@ addons::Error TemporaryFiles::place(const Resolution& to, Temporary& temporary, 
         } else if (renameat2(directory, temporary.name.c_str(), directory, to.name.c_str(),
                              RENAME_NOREPLACE) == 0) {
             finder_.renamed(directory, temporary.name, to.name);
+            unmarkTemporary(marked.get());
             return std::nullopt;
         } else if (errno == EINVAL || errno == ENOSYS) {
             error = 0; // no such rename here: a plain one below, as elsewhere
@@ -195,11 +204,12 @@ addons::Error TemporaryFiles::place(const Resolution& to, Temporary& temporary, 
     std::string from = temporary.name;
     if (unnamed) {
         // Named for a moment only; marked live first, so that a sweep by another run spares
-        // it.
+        // it, and marked as this program's, so that one sweeps it after a kill.
         (void)markLive(fd);
+        markTemporary(fd);
         int error = EEXIST;
         for (int tries = 0; tries < 100 && error == EEXIST; ++tries) {
-            from = temporaryName();
+            from = newTemporaryName(random);
             error = name(fd, directory, from);
         }
         if (error == unnamable) {
@@ -216,6 +226,7 @@ addons::Error TemporaryFiles::place(const Resolution& to, Temporary& temporary, 
         return writing(to.native, error, to.directory);
     }
     finder_.renamed(directory, from, to.name);
+    unmarkTemporary(unnamed ? fd : marked.get());
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -22,6 +23,15 @@ namespace quelvara::platform {
 // (under Wine a Windows program's lock on those bytes is the same lock). False where it cannot
 // be had: someone else holds it, or the file system keeps no locks.
 bool markLive(int fd);
+
+// Sets the mark of this program's temporary files on the open file (platform/temporarynames.h),
+// or, once the file has its target's name, takes it off again. Where the file system cannot keep
+// it, the file goes unmarked, and no sweep takes it.
+void markTemporary(int fd);
+void unmarkTemporary(int fd);
+
+// Whether a file of that status carries the mark.
+bool markedTemporary(const struct stat& status);
 
 // Whether the directory takes new entries but lets none go (chattr +a): a temporary file named
 // there could never be removed again, nor an old entry replaced.
@@ -38,8 +48,9 @@ public:
     };
 
     // Removes what a killed run of this program left in the directory, once a run: its own
-    // temporary files only, ordinary files of this user whose live mark it could take itself,
-    // so that no copy under way, of this program or the Windows one, holds them.
+    // temporary files only (platform/temporarynames.h), ordinary files of this user whose live
+    // mark it could take itself, so that no copy under way, of this program or the Windows one,
+    // holds them.
     void sweep(const Resolution& where);
 
     // A new empty file in the directory, unnamed where the file system allows it, so that a
@@ -67,8 +78,6 @@ private:
     // Linux does from 6.10, and for the administrator), else through /proc; which one works is
     // learnt at the first file.
     int name(int fd, int directory, const std::string& name);
-
-    std::string temporaryName();
 
     NameFinder& finder_;
     std::mt19937_64 random{std::random_device{}()};

@@ -30,7 +30,8 @@ namespace quelvara::platform {
 //   no modes (FAT through FUSE) the mode is left to it.
 // - The temporary file has no name where the file system allows (it takes the target's name
 //   only once complete), so a copy broken off by a kill leaves nothing. Elsewhere it is named
-//   ".quelvara-" and six letters or digits, and the next run removes those of a killed one.
+//   and marked as platform/temporarynames.h says, and the next copy or delete in its directory
+//   removes those of a killed run, and nothing else.
 // - What a file service looks at and what it then changes are in the one directory it opened,
 //   even if another program swaps that directory for a link meanwhile. A target that another
 //   program deletes during the copy is simply written anew.
@@ -52,11 +53,13 @@ namespace quelvara::platform {
 // - A reason is the system's own words in the player's language, after the path it refused:
 //   where a directory on the way is missing, that directory.
 // - Every name is taken as written, a trailing dot or blank included.
-// - The temporary file is named as above, holds a lock on its first byte while it lives and goes
-//   when its process ends; a copy into a directory first removes the ones whose lock it can take.
-// - A delete removes every case variant of the name, a link itself (never what it points to),
-//   and looks afterwards: a name the system kept is reported as a directory that may not be
-//   changed.
+// - The temporary file is named and marked as above, holds a lock on its first byte while it
+//   lives and goes when its process ends; the first copy or delete in a directory removes those
+//   that killed runs left (this user's, in the directory itself, whose lock it can take).
+// - A delete removes every case variant of the name (not hidden or system ones, nor a
+//   directory), a link itself (never what it points to), and looks afterwards: a name the
+//   system kept is reported as a directory that may not be changed. A variant that is read-only,
+//   or that another program holds, refuses the delete before any goes.
 // - A FIFO or device node counts as absent to the existence test.
 // One object is not for use from several threads at once.
 class SystemFileServices final : public addons::FileServices {

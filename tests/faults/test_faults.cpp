@@ -8,6 +8,7 @@
 #include "addons/operations.h"
 #include "platform/posixpaths.h"
 #include "platform/systemfiles.h"
+#include "platform/temporarynames.h"
 #include "platform/utf8.h"
 
 #include "area.h"
@@ -322,7 +323,8 @@ void winePrefix(const Area& area) {
     area.link("prefix/dosdevices/c:", "../drive_c");
 }
 
-// ACL entry tags, and the user a player's ACL gives a share of a game file.
+// ACL entry tags, and another user: the one a player's ACL gives a share of a game file, the
+// owner of another user's files.
 constexpr int aclUserObject = 0x01, aclUser = 0x02, aclGroupObject = 0x04, aclMask = 0x10,
               aclOther = 0x20;
 constexpr std::uint32_t otherUser = 5555;
@@ -641,6 +643,19 @@ void linksIntoPack(Stage& s) {
     s.area.remove("game/flag.bm2");
     FAULTS_CHECK(::link(s.area.at("pack/queladdon/flag.bm2").c_str(),
                         s.area.at("game/flag.bm2").c_str()) == 0);
+}
+
+// A temporary file's name as this program gives it, and one as it named them before: ".quelvara-"
+// and six letters or digits, which a player may choose too.
+const std::string ourTemporary = ".quelvara-0123456789abcdef.qvpart";
+const std::string oldTemporary = ".quelvara-ab12cd";
+
+// A file as a copy of this program that was killed part-way leaves it: its temporary file's
+// mark set (platform/temporarynames.h).
+void abandoned(const Area& area, const std::string& rel) {
+    area.file(rel, "a copy broken off");
+    const struct timespec mark[2] = {{platform::temporaryMark, 0}, {0, UTIME_NOW}};
+    FAULTS_CHECK(utimensat(AT_FDCWD, area.at(rel).c_str(), mark, 0) == 0);
 }
 
 // The player's own files beside the game's, their names with look-alikes of the game files'
@@ -1019,16 +1034,23 @@ void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     FAULTS_CHECK(held);
     FAULTS_CHECK((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
 
-    // Right after the kill: the old file as it was, and at most the killed copy's own file.
-    const Snapshot killed = snapshot(area.root());
-    for (const auto& entry : killed) {
-        const std::string& path = entry.first;
-        if (!before.count(path))
-            FAULTS_CHECK_MESSAGE(((kind || namedTemporary()) &&
-                                  platform::temporaryName(path.substr(path.rfind('/') + 1))),
-                                 path);
+    // Right after the kill: the old file as it was, and at most the killed copy's own file,
+    // that one looked at by its name alone: on exFAT a read of it would take off the mark that
+    // tells the next run it is a file of its own.
+    DIR* game = opendir(area.at("game").c_str());
+    FAULTS_CHECK(game != nullptr);
+    while (const dirent* e = game ? readdir(game) : nullptr) {
+        const std::string path = std::string("game/") + e->d_name;
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+            !before.count(path))
+            FAULTS_CHECK_MESSAGE(
+                ((kind || namedTemporary()) && platform::isTemporaryName(e->d_name)), path);
     }
-    FAULTS_CHECK(killed.at("game/disp.bm2") == before.at("game/disp.bm2"));
+    if (game)
+        closedir(game);
+    std::ostringstream old;
+    old << std::ifstream(area.at("game/disp.bm2"), std::ios::binary).rdbuf();
+    FAULTS_CHECK(old.str() == before.at("game/disp.bm2").data);
 
     // The next run: nothing of the killed one outlives it.
     Expected expected(before);
@@ -1119,7 +1141,7 @@ void runSwappedDirectory(Known known) {
     // Whichever way round the two names end, no temporary file is left on either side.
     for (const auto& entry : snapshot(area.root())) {
         const std::string& path = entry.first;
-        FAULTS_CHECK_MESSAGE(!platform::temporaryName(path.substr(path.rfind('/') + 1)), path);
+        FAULTS_CHECK_MESSAGE(!platform::isTemporaryName(path.substr(path.rfind('/') + 1)), path);
     }
     counted.passed();
 }
@@ -1403,6 +1425,40 @@ TEST_CASE("install while something goes wrong") {
                       "\\rocket.bm2|{root}/game: No such file or directory",
                       "\\ssshield.bm2|{root}/game: No such file or directory"},
          .fault = true},
+        // The sweep of what killed runs left takes only what is provably this program's own.
+        {.name = "the player's own files named like temporary files",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 s.area.file("game/.quelvara-backup", "the player's backup");
+                 s.area.file("game/.quelvara-readme", "the player's notes");
+             },
+         .fault = true},
+        {.name = "temporary files another user's killed runs left",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 for (const std::string& name : {ourTemporary, oldTemporary}) {
+                     abandoned(s.area, "game/" + name);
+                     if (chown(s.area.at("game/" + name).c_str(), otherUser, otherUser) != 0)
+                         return s.skip("only the administrator may give a file to another "
+                                       "user");
+                 }
+             },
+         .fault = true},
+        // A directory beside the game directory whose name differs only in letter case, on a
+        // file system that tells them apart.
+        {.name = "links named as temporary files into a case twin of the game directory",
+         .group = squad,
+         .setup =
+             [](Stage& s) {
+                 s.area.directory("Game");
+                 for (const std::string& name : {ourTemporary, oldTemporary}) {
+                     abandoned(s.area, "Game/" + name);
+                     s.area.link("game/" + name, "../Game/" + name);
+                 }
+             },
+         .fault = true},
         {.name = "two case variants of a game file",
          .group = squad,
          .setup =
@@ -1593,6 +1649,41 @@ TEST_CASE("uninstall while something goes wrong") {
                  s.afterwards = [](Expected& expected) {
                      expected.removed("game/DISP.BM2");
                      expected.removed("game/disp.bm2");
+                 };
+             },
+         .fault = true},
+        // One name is never left half removed: a read-only spelling refuses the delete of all.
+        {.name = "a writable and a read-only case variant of a game file",
+         .setup = [](Stage& s) { s.area.file("game/DISP.BM2", "another spelling", 0444); },
+         .failures = {"\\disp.bm2|{root}/game/DISP.BM2: the file is read-only"},
+         .kept = {"\\disp.bm2"},
+         .fault = true},
+        // A link goes, never what it leads to: the file of a directory that differs from the
+        // game directory only in letter case, or another file of the game directory itself.
+        {.name = "a link into a case twin of the game directory",
+         .setup =
+             [](Stage& s) {
+                 s.area.directory("Game");
+                 s.area.file("Game/flag.bm2", "the twin directory's own");
+                 s.area.remove("game/flag.bm2");
+                 s.area.link("game/flag.bm2", "../Game/flag.bm2");
+             },
+         .fault = true},
+        {.name = "a link to another file of the game directory",
+         .setup =
+             [](Stage& s) {
+                 s.area.file("game/readme.txt", "the player's own");
+                 s.area.remove("game/flag.bm2");
+                 s.area.link("game/flag.bm2", "readme.txt");
+             },
+         .fault = false},
+        // An uninstall sweeps too.
+        {.name = "a temporary file a killed run left",
+         .setup =
+             [](Stage& s) {
+                 abandoned(s.area, "game/" + ourTemporary);
+                 s.afterwards = [](Expected& expected) {
+                     expected.removed("game/" + ourTemporary);
                  };
              },
          .fault = true},

@@ -3,6 +3,7 @@
 
 #include "platform/posixtemporary.h"
 #include "platform/systemfiles.h"
+#include "platform/temporarynames.h"
 #include "platform/utf8.h"
 
 #include "fixture.h"
@@ -531,24 +532,58 @@ TEST_CASE("changes by others are seen") {
     CHECK(files.directoryScans() == std::size_t{2});
 }
 
-// A temporary file of this program's pattern is removed by the next copy into its directory
-// only once that copy could take the live mark itself, a write lock on the file's first byte:
-// a Windows program under Wine in the midst of a copy holds it as a lock of its process.
-TEST_CASE("the sweep takes only abandoned temporary files") {
+// What a copy into a directory, or a delete there, sweeps: a temporary file that a killed run of
+// this program left (named and marked as this program's, this user's, in the directory itself),
+// once the sweep could take its live mark itself, a write lock on the file's first byte: a
+// Windows program under Wine in the midst of a copy holds it as a lock of its process. Nothing
+// else that looks like one goes.
+TEST_CASE("the sweep takes only this program's abandoned temporary files") {
+    const std::string ours = ".quelvara-0123456789abcdef.qvpart";
     struct Case {
         const char* name;
-        off_t start; // of the byte range another process holds locked; -1 for none
-        bool swept;
+        std::string made; // relative to the tree, "partial copy" inside
+        bool marked;      // with the mark this program sets on its temporary files
+        off_t lockedAt;   // the byte another process holds locked; -1 for none
+        uid_t owner;      // 0 for this user
+        bool byDelete;    // the sweep comes with a delete in the directory, not a copy
+        std::string left; // the game directory afterwards
     };
     const Case cases[] = {
-        {"no lock: abandoned", -1, true},
-        {"its first byte locked by a live copy", 0, false},
-        {"another byte locked only", 5, true},
+        {"left by a killed run", "game/" + ours, true, -1, 0, false, "disp.bm2"},
+        {"left by a killed run, then a delete", "game/" + ours, true, -1, 0, true, ""},
+        {"its first byte locked by a live copy", "game/" + ours, true, 0, 0, false,
+         ours + " | disp.bm2"},
+        {"another byte locked only", "game/" + ours, true, 5, 0, false, "disp.bm2"},
+        {"the player's .quelvara-backup", "game/.quelvara-backup", false, -1, 0, false,
+         ".quelvara-backup | disp.bm2"},
+        {"the player's .quelvara-readme", "game/.quelvara-readme", false, -1, 0, true,
+         ".quelvara-readme"},
+        {"named as ours, without the mark", "game/" + ours, false, -1, 0, false,
+         ours + " | disp.bm2"},
+        {"marked, but not named as ours", "game/.quelvara-ab12cd", true, -1, 0, false,
+         ".quelvara-ab12cd | disp.bm2"},
+        {"another user's", "game/" + ours, true, -1, 65534, false, ours + " | disp.bm2"},
+        // A link of that name to one in a directory that differs from the game directory only
+        // in letter case: no file of the game directory, so neither it nor its target goes.
+        {"a link to one in a case twin of the game directory", "GAME/" + ours, true, -1, 0, false,
+         ours + " | disp.bm2"},
     };
     for (const Case& c : cases)
         SUBCASE(c.name) {
             const Install tree;
-            tree.file("game/.quelvara-Ab12cd", "partial copy");
+            if (c.made.rfind("GAME/", 0) == 0) {
+                tree.directory("GAME");
+                tree.link("game/" + ours, "../" + c.made);
+            }
+            tree.file(c.made, "partial copy");
+            if (c.marked) {
+                const struct timespec mark[2] = {{temporaryMark, 0}, {0, UTIME_OMIT}};
+                REQUIRE(utimensat(AT_FDCWD, tree.at(c.made).c_str(), mark, 0) == 0);
+            }
+            if (c.owner != 0 && chown(tree.at(c.made).c_str(), c.owner, c.owner) != 0) {
+                MESSAGE("cannot give the file to another user here: " << std::string(c.name));
+                return;
+            }
             int ready[2], done[2];
             REQUIRE(pipe(ready) == 0);
             REQUIRE(pipe(done) == 0);
@@ -556,14 +591,14 @@ TEST_CASE("the sweep takes only abandoned temporary files") {
             REQUIRE(holder >= 0);
             if (holder == 0) {
                 // A process of its own, as a Windows program under Wine locks.
-                const int fd = open(tree.at("game/.quelvara-Ab12cd").c_str(), O_RDWR);
+                const int fd = open(tree.at(c.made).c_str(), O_RDWR);
                 struct flock lock {};
                 lock.l_type = F_WRLCK;
                 lock.l_whence = SEEK_SET;
-                lock.l_start = c.start;
+                lock.l_start = c.lockedAt;
                 lock.l_len = 1;
                 const char ok =
-                    (fd >= 0 && (c.start < 0 || fcntl(fd, F_SETLK, &lock) == 0)) ? 'y' : 'n';
+                    (fd >= 0 && (c.lockedAt < 0 || fcntl(fd, F_SETLK, &lock) == 0)) ? 'y' : 'n';
                 (void)!write(ready[1], &ok, 1);
                 char end;
                 (void)!read(done[0], &end, 1);
@@ -573,14 +608,31 @@ TEST_CASE("the sweep takes only abandoned temporary files") {
             CHECK(read(ready[0], &ok, 1) == 1);
             CHECK(ok == 'y');
             SystemFileServices files = tree.services();
-            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
+            CHECK(said(c.byDelete
+                           ? files.deleteFile("game\\disp.bm2")
+                           : files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
             CHECK(write(done[1], "x", 1) == 1);
             int status = 0;
             waitpid(holder, &status, 0);
             for (const int fd : {ready[0], ready[1], done[0], done[1]})
                 close(fd);
-            CHECK(listed(tree.names("game")) ==
-                  std::string(c.swept ? "disp.bm2" : ".quelvara-Ab12cd | disp.bm2"));
+            CHECK(listed(tree.names("game")) == c.left);
+            if (c.left.find(".quelvara-") != std::string::npos)
+                CHECK(tree.read(c.made) == "partial copy");
+        }
+}
+
+// The Linux program's own temporary files carry the mark, so that a sweep takes them after a
+// kill, and lose it once they are the game's files.
+TEST_CASE("a replaced file is no temporary file any more") {
+    for (const Temporary kind : {Temporary::Unnamed, Temporary::Named})
+        SUBCASE(kind == Temporary::Unnamed ? "unnamed temporary file" : "named temporary file") {
+            const Install tree;
+            SystemFileServices files = tree.services(kind);
+            CHECK(said(files.copyFile("pack\\queladdon\\Disp.bm2", "game\\disp.bm2")) == "");
+            struct stat status;
+            REQUIRE(stat(tree.at("game/disp.bm2").c_str(), &status) == 0);
+            CHECK(status.st_atim.tv_sec != temporaryMark);
             CHECK(tree.read("game/disp.bm2") == "new");
         }
 }

@@ -3,6 +3,7 @@
 // reason is valid UTF-8 naming the path the system refused, in the system's own words.
 
 #include "platform/systemfiles.h"
+#include "platform/temporarynames.h"
 
 #include "addons/operations.h"
 #include "support/listed.h"
@@ -64,6 +65,21 @@ std::string expected(const Refusal& refusal, const WindowsTree& tree, const std:
         if (got == prefix + systemWords(code))
             return got;
     return prefix + systemWords(refusal.codes.front());
+}
+
+// Marks the file as this program marks its temporary files: its last access time set to the
+// mark's instant.
+void markAsTemporary(const std::string& path) {
+    const HANDLE file = CreateFileW(wideText(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    const ULONGLONG since1601 = (static_cast<ULONGLONG>(temporaryMark) + 11644473600u) * 10000000u;
+    FILETIME mark;
+    mark.dwLowDateTime = static_cast<DWORD>(since1601);
+    mark.dwHighDateTime = static_cast<DWORD>(since1601 >> 32);
+    CHECK(SetFileTime(file, nullptr, &mark, nullptr));
+    CloseHandle(file);
 }
 
 } // namespace
@@ -458,10 +474,24 @@ TEST_CASE("uninstall over links and special files") {
         std::string remaining; // the game directory after the delete
         addons::Cause cause;   // of the delete's failure; Other when it must work
         std::string undo;      // after the case, before the tree goes
+        std::string kept = "outside.txt"; // a file, relative to the tree, that keeps "keep"
+        std::string held = "";            // a file another program holds, sharing nothing
     };
     const Case cases[] = {
         {"link to a file outside", "ln -s {tree}/outside.txt {game}/gun1.wa2", true, "",
          addons::Cause::Other, ""},
+        // A directory beside the game directory whose name differs from it only in letter case,
+        // on a file system that tells them apart.
+        {"link into a case twin of the game directory",
+         "mkdir {tree}/GAME; printf keep > {tree}/GAME/gun1.wa2; ln -s ../GAME/gun1.wa2 "
+         "{game}/gun1.wa2",
+         true, "", addons::Cause::Other, "", "GAME\\gun1.wa2"},
+        {"link to another file of the game directory",
+         "printf keep > {game}/other.wa2; ln -s other.wa2 {game}/gun1.wa2", true, "other.wa2",
+         addons::Cause::Other, "", "game\\other.wa2"},
+        {"link to another spelling of its own name",
+         "printf keep > {game}/GUN1.WA2; ln -s GUN1.WA2 {game}/gun1.wa2", true, "",
+         addons::Cause::Other, "", ""},
         {"link to the pack file", "ln -s {pack}/Disp.bm2 {game}/gun1.wa2", true, "",
          addons::Cause::Other, ""},
         {"relative link", "ln -s ../outside.txt {game}/gun1.wa2", true, "", addons::Cause::Other,
@@ -470,6 +500,16 @@ TEST_CASE("uninstall over links and special files") {
          addons::Cause::Other, ""},
         {"two case variants", "echo a > {game}/GUN1.WA2; echo b > {game}/gun1.wa2", true, "",
          addons::Cause::Other, ""},
+        // One name is never left half removed: each variant is looked at before any goes.
+        {"a read-only case variant beside it",
+         "echo a > {game}/gun1.wa2; echo b > {game}/GUN1.WA2; chmod a-w {game}/GUN1.WA2", true,
+         "GUN1.WA2 | gun1.wa2", addons::Cause::ReadOnlyFile, ""},
+        {"read-only itself, a case variant beside it",
+         "echo a > {game}/GUN1.WA2; echo b > {game}/gun1.wa2; chmod a-w {game}/gun1.wa2", true,
+         "GUN1.WA2 | gun1.wa2", addons::Cause::ReadOnlyFile, ""},
+        {"a case variant beside it held by another program",
+         "echo a > {game}/gun1.wa2; echo b > {game}/GUN1.WA2", true, "GUN1.WA2 | gun1.wa2",
+         addons::Cause::Other, "", "outside.txt", "game\\GUN1.WA2"},
         {"immutable file", "echo a > {game}/gun1.wa2; chattr +i {game}/gun1.wa2", true, "gun1.wa2",
          addons::Cause::ReadOnlyDirectory, "chattr -i {game}/gun1.wa2"},
         {"append-only directory", "echo a > {game}/gun1.wa2; chattr +a {game}", true, "gun1.wa2",
@@ -504,14 +544,19 @@ TEST_CASE("uninstall over links and special files") {
                     }
                 } undo{unixText(c.undo)};
                 if (tree.attributes("made") == INVALID_FILE_ATTRIBUTES) {
-                    MESSAGE("cannot make this case here (no right to?): " << c.name);
+                    MESSAGE("cannot make this case here (no right to?): " << std::string(c.name));
                     return;
                 }
+                if (!c.held.empty())
+                    tree.hold(c.held);
                 SystemFileServices files = tree.services();
                 const std::string gun = tree.root() + "\\game\\gun1.wa2";
                 CHECK(files.fileExists(gun).exists == c.exists);
                 const addons::Error error = files.deleteFile(gun);
-                if (c.cause == addons::Cause::Other) {
+                if (!c.held.empty()) {
+                    REQUIRE(error);
+                    CHECK(error->reason.find(tree.at(c.held)) == 0);
+                } else if (c.cause == addons::Cause::Other) {
                     CHECK(said(error) == "");
                 } else {
                     REQUIRE(error);
@@ -520,6 +565,8 @@ TEST_CASE("uninstall over links and special files") {
                     CHECK(validUtf8(error->reason));
                 }
                 CHECK(listed(tree.names("game")) == c.remaining);
+                if (!c.kept.empty())
+                    CHECK(tree.read(c.kept) == "keep");
                 CHECK(tree.read("outside.txt") == "keep");
                 CHECK(tree.read("pack\\queladdon\\Disp.bm2") == "new");
             }
@@ -573,29 +620,108 @@ TEST_CASE("a game file that is a link to its pack file") {
     CHECK(listed(tree.names("pack\\queladdon")) == "Disp.bm2");
 }
 
-// A temporary file of a run that was killed goes with the next copy into its directory; one
-// that another program still writes (it holds the lock on its first byte) stays.
-TEST_CASE("temporary files of killed runs") {
+// What a copy into a directory, or a delete there, sweeps: a temporary file that a killed run of
+// this program left (named and marked as this program's, this user's, in the directory itself,
+// its live mark free), and nothing else that looks like one.
+TEST_CASE("the sweep takes only this program's abandoned temporary files") {
+    const std::string ours = ".quelvara-0123456789abcdef.qvpart";
+    struct Case {
+        const char* name;
+        std::string made; // relative to the tree, "partial" in it
+        bool marked;      // with the mark this program sets on its temporary files
+        std::string unix; // then run on the Unix side: {made}, {game} stand for Unix names
+        bool live;        // another copy holds the lock on its first byte
+        bool byDelete;    // the sweep comes with a delete in the directory, not a copy
+        std::string left; // the game directory afterwards
+    };
+    const Case cases[] = {
+        {"left by a killed run", "game\\" + ours, true, "", false, false, "disp.bm2"},
+        {"left by a killed run, then a delete", "game\\" + ours, true, "", false, true, ""},
+        {"held by a copy under way", "game\\" + ours, true, "", true, false, ours + " | disp.bm2"},
+        {"the player's .quelvara-backup", "game\\.quelvara-backup", false, "", false, false,
+         ".quelvara-backup | disp.bm2"},
+        {"the player's .quelvara-readme", "game\\.quelvara-readme", false, "", false, true,
+         ".quelvara-readme"},
+        {"named as ours, without the mark", "game\\" + ours, false, "", false, false,
+         ours + " | disp.bm2"},
+        {"marked, but not named as ours", "game\\.quelvara-ab12cd", true, "", false, false,
+         ".quelvara-ab12cd | disp.bm2"},
+        {"another user's", "game\\" + ours, true, "chown 65534 {made}", false, false,
+         ours + " | disp.bm2"},
+        // A link of that name to one in a directory that differs from the game directory only
+        // in letter case: no file of the game directory, so neither it nor its target goes.
+        {"a link to one in a case twin of the game directory", "GAME\\" + ours, true,
+         "ln -s ../GAME/" + ours + " {game}/" + ours, false, false, ours + " | disp.bm2"},
+    };
+    for (const std::string& top : testTops())
+        for (const Case& c : cases)
+            SUBCASE((top + ", " + c.name).c_str()) {
+                Install tree(top);
+                // Through the Unix side: to the system, GAME is the game directory.
+                if (c.made.rfind("GAME\\", 0) == 0 && !unixShell("mkdir " + tree.unix() + "/GAME"))
+                    return; // no Unix side: real Windows
+                tree.file(c.made, "partial");
+                if (c.marked)
+                    markAsTemporary(tree.at(c.made));
+                if (!c.unix.empty()) {
+                    std::string command = c.unix;
+                    for (const auto& [mark, name] :
+                         {std::pair<std::string, std::string>{"{made}", tree.unix(c.made)},
+                          {"{game}", tree.unix("game")}})
+                        for (std::size_t at; (at = command.find(mark)) != std::string::npos;)
+                            command.replace(at, mark.size(), name);
+                    if (!unixShell("(" + command + ") && : > " + tree.unix("made")))
+                        return; // no Unix side: real Windows
+                    if (tree.attributes("made") == INVALID_FILE_ATTRIBUTES) {
+                        MESSAGE(
+                            "cannot make this case here (no right to?): " << std::string(c.name));
+                        return;
+                    }
+                    DeleteFileW(wideText(tree.at("made")).c_str());
+                }
+                HANDLE live = INVALID_HANDLE_VALUE;
+                if (c.live) {
+                    live =
+                        CreateFileW(wideText(tree.at(c.made)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+                    REQUIRE(live != INVALID_HANDLE_VALUE);
+                    OVERLAPPED first{};
+                    REQUIRE(LockFileEx(live, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                                       1, 0, &first));
+                }
+                SystemFileServices files = tree.services();
+                const std::string game = tree.root() + "\\game\\disp.bm2";
+                CHECK(said(c.byDelete ? files.deleteFile(game)
+                                      : files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2",
+                                                       game)) == "");
+                if (live != INVALID_HANDLE_VALUE)
+                    CloseHandle(live); // a delete the sweep asked for would happen now
+                CHECK(listed(tree.names("game")) == c.left);
+                if (c.left.find(".quelvara-") != std::string::npos)
+                    CHECK(tree.read(c.made) == "partial");
+            }
+}
+
+// A temporary file carries the mark of this program's from its making, so that a sweep takes it
+// after a kill, and loses it once it is the game's file.
+TEST_CASE("a replaced file is no temporary file any more") {
     for (const std::string& top : testTops())
         SUBCASE(top.c_str()) {
             Install tree(top);
-            tree.file("game\\.quelvara-dead01", "half");
-            tree.file("game\\.quelvara-live01", "half");
-            tree.file("game\\.quelvara-notes.txt", "the player's"); // not a name of ours
-            const HANDLE live = CreateFileW(wideText(tree.at("game\\.quelvara-live01")).c_str(),
-                                            GENERIC_READ | GENERIC_WRITE,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                            nullptr, OPEN_EXISTING, 0, nullptr);
-            REQUIRE(live != INVALID_HANDLE_VALUE);
-            OVERLAPPED first{};
-            REQUIRE(LockFileEx(live, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                               &first));
             SystemFileServices files = tree.services();
-            CHECK(said(files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2",
-                                      tree.root() + "\\game\\disp.bm2")) == "");
-            CloseHandle(live); // a delete the sweep asked for would happen now
-            CHECK(listed(tree.names("game")) ==
-                  ".quelvara-live01 | .quelvara-notes.txt | disp.bm2");
+            for (const char* target : {"disp.bm2", "new.bm2"}) {
+                CHECK(said(files.copyFile(tree.root() + "\\pack\\queladdon\\Disp.bm2",
+                                          tree.root() + "\\game\\" + target)) == "");
+                WIN32_FILE_ATTRIBUTE_DATA data{};
+                REQUIRE(
+                    GetFileAttributesExW(wideText(tree.at(std::string("game\\") + target)).c_str(),
+                                         GetFileExInfoStandard, &data));
+                const ULONGLONG accessed =
+                    (static_cast<ULONGLONG>(data.ftLastAccessTime.dwHighDateTime) << 32) |
+                    data.ftLastAccessTime.dwLowDateTime;
+                CHECK(accessed / 10000000u - 11644473600u != static_cast<ULONGLONG>(temporaryMark));
+            }
         }
 }
 
@@ -636,7 +762,7 @@ TEST_CASE("install into a protected game directory") {
                     ~Undo() { unixShell(command); }
                 } undo{undoing};
                 if (tree.attributes("made") == INVALID_FILE_ATTRIBUTES) {
-                    MESSAGE("cannot make this case here (no right to?): " << c.name);
+                    MESSAGE("cannot make this case here (no right to?): " << std::string(c.name));
                     return;
                 }
                 SystemFileServices files = tree.services();

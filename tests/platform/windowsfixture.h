@@ -85,8 +85,13 @@ inline bool unixShell(const std::string& command) {
     if (!CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &start, &process))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // Wine starts a Unix program without filling in what it started: the handles may be any
+    // values, one of them a handle of this process's own (its standard output), so only those
+    // that are the process and thread named are closed.
+    if (process.dwThreadId != 0 && GetThreadId(process.hThread) == process.dwThreadId)
+        CloseHandle(process.hThread);
+    if (process.dwProcessId != 0 && GetProcessId(process.hProcess) == process.dwProcessId)
+        CloseHandle(process.hProcess);
     std::wstring markPath = L"Z:" + wideText(mark);
     std::replace(markPath.begin(), markPath.end(), L'/', L'\\');
     for (int wait = 0;
