@@ -83,7 +83,7 @@ Panel::Panel(const forms::Form& form) : form_(form) {
     // Made at its place, size and density on the screen it goes on, and each control at its
     // own, so that nothing is laid out twice at start.
     const Screen screen = intendedScreen(form.window);
-    const RECT placed = density(screen.dpi, screen.work, std::nullopt);
+    RECT placed = density(screen.dpi, screen.work, std::nullopt);
     const std::wstring caption = wide(form.window.caption);
     // No caption, system menu or minimise box: nothing of the window system's own shows on the
     // window, and nothing offers to move it.
@@ -91,6 +91,13 @@ Panel::Panel(const forms::Form& form) : form_(form) {
                          placed.top, placed.right - placed.left, placed.bottom - placed.top,
                          owner(), nullptr, GetModuleHandleW(nullptr), this))
         failed("CreateWindowExW");
+    // Made for the system's density; where its screen has another, drawn for that one before
+    // anything is in the window.
+    if (const int dpi = densityOf(window_); dpi != screen.dpi) {
+        placed = density(dpi, screen.work, std::nullopt);
+        SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left,
+                     placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
     taskbar_.emplace(window_, caption);
     if (!form.window.icon.empty()) {
         bigIcon_ = programIcon(32);
