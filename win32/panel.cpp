@@ -55,6 +55,15 @@ HWND owner() {
     return made.window;
 }
 
+// How many containers `c` lies in.
+int depth(const forms::Form& form, const forms::Control& c) {
+    int n = 0;
+    for (const forms::Control* outer = forms::containerOf(form, c); outer;
+         outer = forms::containerOf(form, *outer))
+        ++n;
+    return n;
+}
+
 // The screen a window of `form` goes on before it is placed: the one under its stored place,
 // at the standard density, or the primary screen, which a centred window is centred on.
 Screen intendedScreen(const forms::Window& w) {
@@ -106,9 +115,17 @@ Panel::Panel(const forms::Form& form) : form_(form) {
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     }
 
-    controls_.reserve(form.controls.size());
-    for (std::size_t i = 0; i < form.controls.size(); ++i)
-        build(form.controls[i], firstId + static_cast<int>(i));
+    // Each control is made behind those its container already holds, so later entries, which
+    // lie in front, are made first; a container before what it holds.
+    std::vector<std::size_t> making(form.controls.size());
+    for (std::size_t i = 0; i < making.size(); ++i)
+        making[i] = making.size() - 1 - i;
+    std::stable_sort(making.begin(), making.end(), [&form](std::size_t a, std::size_t b) {
+        return depth(form, form.controls[a]) < depth(form, form.controls[b]);
+    });
+    controls_.resize(form.controls.size());
+    for (const std::size_t i : making)
+        build(i);
 
     std::vector<const Built*> focusable;
     for (const Built& b : controls_)
@@ -129,7 +146,9 @@ Panel::~Panel() {
     controls_.clear();
 }
 
-void Panel::build(const forms::Control& c, int id) {
+void Panel::build(std::size_t index) {
+    const forms::Control& c = form_.controls[index];
+    const int id = firstId + static_cast<int>(index);
     const Built* container = nullptr;
     if (!c.container.empty())
         container = find(control(c.container));
@@ -138,8 +157,9 @@ void Panel::build(const forms::Control& c, int id) {
     Built b;
     b.layout = &c;
     if (c.kind == Kind::Picture) {
-        b.picture = std::make_unique<Picture>(
-            parent, std::string(c.image), c.border == forms::Border::Sunken3D, id, pointerMoves_);
+        b.picture =
+            std::make_unique<Picture>(parent, placeOf(c), c.shown, std::string(c.image),
+                                      c.border == forms::Border::Sunken3D, id, pointerMoves_);
         b.window = b.picture->window();
     } else {
         b.window = makeStandardControl(c, parent, id, placeOf(c));
@@ -150,7 +170,7 @@ void Panel::build(const forms::Control& c, int id) {
         COMBOBOXINFO parts{};
         parts.cbSize = sizeof parts;
         if (GetComboBoxInfo(b.window, &parts) && parts.hwndList)
-            byWindow_[parts.hwndList] = controls_.size();
+            byWindow_[parts.hwndList] = index;
         break;
     }
     case Kind::DirList:
@@ -183,14 +203,9 @@ void Panel::build(const forms::Control& c, int id) {
     default:
         break;
     }
-    place(b, !b.picture);
-
-    // Later controls lie in front of earlier ones.
-    SetWindowPos(b.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (c.shown)
-        ShowWindow(b.window, SW_SHOWNA);
-    byWindow_[b.window] = controls_.size();
-    controls_.push_back(std::move(b));
+    place(b, true);
+    byWindow_[b.window] = index;
+    controls_[index] = std::move(b);
 }
 
 int Panel::scaled(int twips) const {
@@ -275,7 +290,7 @@ void Panel::updatePointer() {
 
 HWND Panel::control(std::string_view name, int index) const {
     for (const Built& b : controls_)
-        if (b.layout->name == name && b.layout->index == index)
+        if (b.layout && b.layout->name == name && b.layout->index == index)
             return b.window;
     return nullptr;
 }
