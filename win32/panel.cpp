@@ -258,16 +258,16 @@ void Panel::place(Built& b, bool placed) {
                  reinterpret_cast<WPARAM>(fonts_.font(c.font.value_or(defaultDialogFont))), FALSE);
     if (c.kind == Kind::DriveList) {
         // The closed list is made as high as its place. The field's frame is the system's own,
-        // so the height is set by trying and measuring.
-        LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
-        for (int tries = 0; tries < 3; ++tries) {
-            RECT closed{};
-            GetWindowRect(b.window, &closed);
-            const LONG off = ch - (closed.bottom - closed.top);
-            if (off == 0)
-                break;
-            field += off;
+        // so the height is set by trying and measuring, first as if the frame took 3 px above
+        // and below the field, as Wine's does at every density: each try resizes the list, about
+        // 2 ms under Wine, and there the field's height as asked differs from the height set.
+        RECT closed{};
+        GetWindowRect(b.window, &closed);
+        LRESULT field = std::max(1, ch - 6);
+        for (int tries = 0; tries < 3 && closed.bottom - closed.top != ch; ++tries) {
             SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1), field);
+            GetWindowRect(b.window, &closed);
+            field += ch - (closed.bottom - closed.top);
         }
     }
     if (b.dirList)
