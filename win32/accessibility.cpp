@@ -219,6 +219,10 @@ BSTR newText(const wchar_t* text, UINT length) {
 // Each request makes the account afresh: the system's part of it follows the control. Without
 // the library the control answers as it would unnamed.
 std::optional<LRESULT> answer(HWND window, UINT message, WPARAM w, LPARAM l) {
+    // Only these two need the words: asking for them is a call to the window system (under Wine
+    // a round trip to its server), too dear for every message.
+    if (message != WM_NCDESTROY && message != WM_GETOBJECT)
+        return std::nullopt;
     auto* words = static_cast<Words*>(GetPropW(window, wordsProperty));
     if (message == WM_NCDESTROY) {
         RemovePropW(window, wordsProperty);
