@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include <memory>
+#include <unordered_map>
 
 namespace quelvara::win32 {
 
@@ -180,12 +181,18 @@ long roleOf(const forms::Control& c) {
     return 0;
 }
 
-constexpr wchar_t wordsProperty[] = L"quelvara.spoken";
-
 struct Words {
     std::wstring name, description;
     long role;
 };
+
+// Each described window's words, kept in the program rather than in a property of the window:
+// each use of a property is a call to the window system, under Wine a round trip to its server.
+// The windows all live on one thread.
+std::unordered_map<HWND, Words>& spokenWords() {
+    static std::unordered_map<HWND, Words> all;
+    return all;
+}
 
 // The accessibility library, loaded when a screen reader first asks rather than at every start,
 // which would otherwise be loaded, with what it brings in, at every start.
@@ -219,15 +226,14 @@ BSTR newText(const wchar_t* text, UINT length) {
 // Each request makes the account afresh: the system's part of it follows the control. Without
 // the library the control answers as it would unnamed.
 std::optional<LRESULT> answer(HWND window, UINT message, WPARAM w, LPARAM l) {
-    // Only these two need the words: asking for them is a call to the window system (under Wine
-    // a round trip to its server), too dear for every message.
-    if (message != WM_NCDESTROY && message != WM_GETOBJECT)
-        return std::nullopt;
-    auto* words = static_cast<Words*>(GetPropW(window, wordsProperty));
     if (message == WM_NCDESTROY) {
-        RemovePropW(window, wordsProperty);
-        delete words;
-    } else if (message == WM_GETOBJECT && static_cast<LONG>(l) == OBJID_CLIENT && words) {
+        spokenWords().erase(window);
+        return std::nullopt;
+    }
+    const auto found = spokenWords().find(window);
+    if (message == WM_GETOBJECT && static_cast<LONG>(l) == OBJID_CLIENT &&
+        found != spokenWords().end()) {
+        const Words* words = &found->second;
         const Oleacc& library = oleacc();
         IAccessible* own = nullptr;
         if (library.create && library.result && library.text &&
@@ -246,11 +252,9 @@ std::optional<LRESULT> answer(HWND window, UINT message, WPARAM w, LPARAM l) {
 
 void describe(HWND control, std::string name, std::string description, long role) {
     // Named anew, the window keeps one account: the latest words replace the earlier ones.
-    auto* earlier = static_cast<Words*>(GetPropW(control, wordsProperty));
-    delete earlier;
-    auto* words = new Words{wide(name), wide(description), role};
-    SetPropW(control, wordsProperty, words);
-    if (earlier == nullptr)
+    const bool first =
+        spokenWords().insert_or_assign(control, Words{wide(name), wide(description), role}).second;
+    if (first)
         hook(control, &answer);
 }
 
