@@ -43,8 +43,11 @@ HWND owner() {
             c.lpszClassName = L"QuelvaraOwner";
             if (!RegisterClassExW(&c))
                 failed("RegisterClassExW");
-            window = CreateWindowExW(0, c.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                     nullptr, c.hInstance, nullptr);
+            // An application window, which Wine's X driver makes a managed X window at once; as
+            // a mere popup it would become one only when a panel it owns is first shown, about
+            // 1.5 ms before that panel appears. Hidden, it has no taskbar entry either way.
+            window = CreateWindowExW(WS_EX_APPWINDOW, c.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0,
+                                     nullptr, nullptr, c.hInstance, nullptr);
             if (!window)
                 failed("CreateWindowExW");
         }
