@@ -10,8 +10,11 @@ namespace quelvara::platform {
 // "c:" for a volume without a label.
 std::vector<Drive> systemDrives() {
     std::vector<Drive> drives;
-    std::wstring roots(GetLogicalDriveStringsW(0, nullptr), L'\0');
-    roots.resize(GetLogicalDriveStringsW(static_cast<DWORD>(roots.size()), roots.data()));
+    // Asked once, with room for every letter ("a:\" and its end each, then the list's end): the
+    // answer takes about a millisecond under Wine, and asking its size first took two.
+    std::wstring roots(26 * 4 + 1, L'\0');
+    const DWORD length = GetLogicalDriveStringsW(static_cast<DWORD>(roots.size()), roots.data());
+    roots.resize(length <= roots.size() ? length : 0);
     // An empty disk drive answers without asking the player to insert a disk.
     DWORD previousMode = 0;
     SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);

@@ -9,6 +9,7 @@
 #include <oleacc.h>
 
 #include <memory>
+#include <unordered_map>
 
 namespace quelvara::win32 {
 
@@ -274,12 +275,18 @@ long roleOf(const forms::Control& c) {
     return 0;
 }
 
-constexpr wchar_t wordsProperty[] = L"quelvara.spoken";
-
 struct Words {
     std::wstring name, description;
     long role;
 };
+
+// Each described window's words, kept in the program rather than in a property of the window:
+// each use of a property is a call to the window system, under Wine a round trip to its server.
+// The windows all live on one thread.
+std::unordered_map<HWND, Words>& spokenWords() {
+    static std::unordered_map<HWND, Words> all;
+    return all;
+}
 
 // The accessibility library, loaded when a screen reader first asks rather than at every start,
 // which would otherwise be loaded, with what it brings in, at every start.
@@ -313,11 +320,14 @@ BSTR newText(const wchar_t* text, UINT length) {
 // Each request makes the account afresh: the system's part of it follows the control. Without
 // the library the control answers as it would unnamed.
 std::optional<LRESULT> answer(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* words = static_cast<Words*>(GetPropW(window, wordsProperty));
     if (message == WM_NCDESTROY) {
-        RemovePropW(window, wordsProperty);
-        delete words;
-    } else if (message == WM_GETOBJECT && static_cast<LONG>(l) == OBJID_CLIENT && words) {
+        spokenWords().erase(window);
+        return std::nullopt;
+    }
+    const auto found = spokenWords().find(window);
+    if (message == WM_GETOBJECT && static_cast<LONG>(l) == OBJID_CLIENT &&
+        found != spokenWords().end()) {
+        const Words* words = &found->second;
         const Oleacc& library = oleacc();
         IAccessible* own = nullptr;
         if (library.create && library.result && library.text &&
@@ -335,18 +345,11 @@ std::optional<LRESULT> answer(HWND window, UINT message, WPARAM w, LPARAM l) {
 } // namespace
 
 void describe(HWND control, std::string name, std::string description, long role) {
-    // Named anew, the window keeps one account: the latest words replace the earlier ones. The
-    // hook comes first: where the system refuses it, the start ends with a message and no words
-    // are kept.
-    auto* earlier = static_cast<Words*>(GetPropW(control, wordsProperty));
-    if (earlier == nullptr)
+    // Named anew, the window keeps one account: the latest words replace the earlier ones.
+    const bool first =
+        spokenWords().insert_or_assign(control, Words{wide(name), wide(description), role}).second;
+    if (first)
         hook(control, &answer);
-    auto* words = new Words{wide(name), wide(description), role};
-    if (!SetPropW(control, wordsProperty, words)) {
-        delete words;
-        failed("SetPropW");
-    }
-    delete earlier;
 }
 
 void describe(HWND window, const forms::Form& form, const ControlOf& controlOf) {

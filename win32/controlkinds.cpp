@@ -31,6 +31,8 @@ const wchar_t* systemClass(Kind kind) {
 
 DWORD styleOf(const forms::Control& c) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (c.shown)
+        style |= WS_VISIBLE;
     if (forms::takesFocus(c))
         style |= WS_TABSTOP;
     switch (c.kind) {

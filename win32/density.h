@@ -1,6 +1,7 @@
 #pragma once
-// The screen a window goes on: the monitor that will hold it, its density and its work area,
-// asked of the monitor itself rather than of a window that is not there yet.
+// The screen a window goes on: the monitor that will hold it and its work area, asked of the
+// monitor before the window is there; and the density the window is drawn at there, asked of
+// the window once it is made.
 
 #include <windows.h>
 
@@ -12,7 +13,11 @@ struct Screen {
 };
 
 // The monitor that holds the most of `area` (screen pixels), or the primary one where none
-// does; of the primary one when `area` is null.
+// does; of the primary one when `area` is null. Its density is the system's one density, which
+// a window made there corrects with densityOf() where its screen has a density of its own.
 Screen screenOf(const RECT* area);
+
+// The density of the screen that holds `window`.
+int densityOf(HWND window);
 
 } // namespace quelvara::win32

@@ -3,14 +3,12 @@
 #include "win32/controls.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace quelvara::win32 {
 
 namespace {
-
-// A control's hooks, kept with the control itself.
-constexpr wchar_t chainProperty[] = L"quelvara.hooks";
 
 struct Chain {
     WNDPROC control = nullptr;                // the control's own procedure
@@ -19,8 +17,21 @@ struct Chain {
     bool destroyed = false;                   // gone once the last of them is done
 };
 
+// Each hooked control's hooks, by its window. Kept in the program rather than in a property of
+// the window, which costs a call to the window system (under Wine a round trip to its server)
+// at every message. The windows all live on one thread.
+std::unordered_map<HWND, Chain*>& chains() {
+    static std::unordered_map<HWND, Chain*> all;
+    return all;
+}
+
+Chain* chainOf(HWND window) {
+    const auto at = chains().find(window);
+    return at == chains().end() ? nullptr : at->second;
+}
+
 LRESULT CALLBACK hooked(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* chain = static_cast<Chain*>(GetPropW(window, chainProperty));
+    Chain* chain = chainOf(window);
     if (chain == nullptr)
         return DefWindowProcW(window, message, w, l);
     const WNDPROC control = chain->control;
@@ -37,7 +48,7 @@ LRESULT CALLBACK hooked(HWND window, UINT message, WPARAM w, LPARAM l) {
         // The control's own procedure goes back in place for its last message.
         if (GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&hooked))
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control));
-        RemovePropW(window, chainProperty);
+        chains().erase(window);
         chain->destroyed = true;
     }
     // A hook that destroyed its own control leaves the chain to the outermost message.
@@ -49,16 +60,15 @@ LRESULT CALLBACK hooked(HWND window, UINT message, WPARAM w, LPARAM l) {
 } // namespace
 
 void hook(HWND control, Hook hook) {
-    auto* chain = static_cast<Chain*>(GetPropW(control, chainProperty));
+    Chain* chain = chainOf(control);
     if (chain == nullptr) {
         auto made = std::make_unique<Chain>();
-        if (!SetPropW(control, chainProperty, made.get()))
-            failed("SetPropW");
+        chains()[control] = made.get();
         SetLastError(0);
         const LONG_PTR own =
             SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&hooked));
         if (own == 0) {
-            RemovePropW(control, chainProperty);
+            chains().erase(control);
             failed("SetWindowLongPtrW");
         }
         made->control = reinterpret_cast<WNDPROC>(own);

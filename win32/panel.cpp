@@ -40,8 +40,11 @@ HWND owner() {
             c.lpszClassName = L"QuelvaraOwner";
             if (!RegisterClassExW(&c))
                 failed("RegisterClassExW");
-            window = CreateWindowExW(0, c.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                     nullptr, c.hInstance, nullptr);
+            // An application window, which Wine's X driver makes a managed X window at once; as
+            // a mere popup it would become one only when a panel it owns is first shown, about
+            // 1.5 ms before that panel appears. Hidden, it has no taskbar entry either way.
+            window = CreateWindowExW(WS_EX_APPWINDOW, c.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0,
+                                     nullptr, nullptr, c.hInstance, nullptr);
             if (!window)
                 failed("CreateWindowExW");
         }
@@ -50,6 +53,15 @@ HWND owner() {
         Owner& operator=(const Owner&) = delete;
     } made;
     return made.window;
+}
+
+// How many containers `c` lies in.
+int depth(const forms::Form& form, const forms::Control& c) {
+    int n = 0;
+    for (const forms::Control* outer = forms::containerOf(form, c); outer;
+         outer = forms::containerOf(form, *outer))
+        ++n;
+    return n;
 }
 
 // The screen a window of `form` goes on before it is placed: the one under its stored place,
@@ -80,7 +92,7 @@ Panel::Panel(const forms::Form& form) : form_(form) {
     // Made at its place, size and density on the screen it goes on, and each control at its
     // own, so that nothing is laid out twice at start.
     const Screen screen = intendedScreen(form.window);
-    const RECT placed = density(screen.dpi, screen.work, std::nullopt);
+    RECT placed = density(screen.dpi, screen.work, std::nullopt);
     const std::wstring caption = wide(form.window.caption);
     // No caption, system menu or minimise box: nothing of the window system's own shows on the
     // window, and nothing offers to move it.
@@ -88,6 +100,13 @@ Panel::Panel(const forms::Form& form) : form_(form) {
                          placed.top, placed.right - placed.left, placed.bottom - placed.top,
                          owner(), nullptr, GetModuleHandleW(nullptr), this))
         failed("CreateWindowExW");
+    // Made for the system's density; where its screen has another, drawn for that one before
+    // anything is in the window.
+    if (const int dpi = densityOf(window_); dpi != screen.dpi) {
+        placed = density(dpi, screen.work, std::nullopt);
+        SetWindowPos(window_, nullptr, placed.left, placed.top, placed.right - placed.left,
+                     placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
     taskbar_.emplace(window_, caption);
     if (!form.window.icon.empty()) {
         bigIcon_ = programIcon(32);
@@ -96,9 +115,17 @@ Panel::Panel(const forms::Form& form) : form_(form) {
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     }
 
-    controls_.reserve(form.controls.size());
-    for (std::size_t i = 0; i < form.controls.size(); ++i)
-        build(form.controls[i], firstId + static_cast<int>(i));
+    // Each control is made behind those its container already holds, so later entries, which
+    // lie in front, are made first; a container before what it holds.
+    std::vector<std::size_t> making(form.controls.size());
+    for (std::size_t i = 0; i < making.size(); ++i)
+        making[i] = making.size() - 1 - i;
+    std::stable_sort(making.begin(), making.end(), [&form](std::size_t a, std::size_t b) {
+        return depth(form, form.controls[a]) < depth(form, form.controls[b]);
+    });
+    controls_.resize(form.controls.size());
+    for (const std::size_t i : making)
+        build(i);
 
     std::vector<const Built*> focusable;
     for (const Built& b : controls_)
@@ -119,7 +146,9 @@ Panel::~Panel() {
     controls_.clear();
 }
 
-void Panel::build(const forms::Control& c, int id) {
+void Panel::build(std::size_t index) {
+    const forms::Control& c = form_.controls[index];
+    const int id = firstId + static_cast<int>(index);
     const Built* container = nullptr;
     if (!c.container.empty())
         container = find(control(c.container));
@@ -128,8 +157,9 @@ void Panel::build(const forms::Control& c, int id) {
     Built b;
     b.layout = &c;
     if (c.kind == Kind::Picture) {
-        b.picture = std::make_unique<Picture>(
-            parent, std::string(c.image), c.border == forms::Border::Sunken3D, id, pointerMoves_);
+        b.picture =
+            std::make_unique<Picture>(parent, placeOf(c), c.shown, std::string(c.image),
+                                      c.border == forms::Border::Sunken3D, id, pointerMoves_);
         b.window = b.picture->window();
     } else {
         b.window = makeStandardControl(c, parent, id, placeOf(c));
@@ -140,7 +170,7 @@ void Panel::build(const forms::Control& c, int id) {
         COMBOBOXINFO parts{};
         parts.cbSize = sizeof parts;
         if (GetComboBoxInfo(b.window, &parts) && parts.hwndList)
-            byWindow_[parts.hwndList] = controls_.size();
+            byWindow_[parts.hwndList] = index;
         break;
     }
     case Kind::DirList:
@@ -173,14 +203,9 @@ void Panel::build(const forms::Control& c, int id) {
     default:
         break;
     }
-    place(b, !b.picture);
-
-    // Later controls lie in front of earlier ones.
-    SetWindowPos(b.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (c.shown)
-        ShowWindow(b.window, SW_SHOWNA);
-    byWindow_[b.window] = controls_.size();
-    controls_.push_back(std::move(b));
+    place(b, true);
+    byWindow_[b.window] = index;
+    controls_[index] = std::move(b);
 }
 
 int Panel::scaled(int twips) const {
@@ -233,16 +258,16 @@ void Panel::place(Built& b, bool placed) {
                  reinterpret_cast<WPARAM>(fonts_.font(c.font.value_or(forms::dialogFont))), FALSE);
     if (c.kind == Kind::DriveList) {
         // The closed list is made as high as its place. The field's frame is the system's own,
-        // so the height is set by trying and measuring.
-        LRESULT field = SendMessageW(b.window, CB_GETITEMHEIGHT, WPARAM(-1), 0);
-        for (int tries = 0; tries < 3; ++tries) {
-            RECT closed{};
-            GetWindowRect(b.window, &closed);
-            const LONG off = ch - (closed.bottom - closed.top);
-            if (off == 0)
-                break;
-            field += off;
+        // so the height is set by trying and measuring, first as if the frame took 3 px above
+        // and below the field, as Wine's does at every density: each try resizes the list, about
+        // 2 ms under Wine, and there the field's height as asked differs from the height set.
+        RECT closed{};
+        GetWindowRect(b.window, &closed);
+        LRESULT field = std::max(1, ch - 6);
+        for (int tries = 0; tries < 3 && closed.bottom - closed.top != ch; ++tries) {
             SendMessageW(b.window, CB_SETITEMHEIGHT, WPARAM(-1), field);
+            GetWindowRect(b.window, &closed);
+            field += ch - (closed.bottom - closed.top);
         }
     }
     if (b.dirList)
@@ -265,7 +290,7 @@ void Panel::updatePointer() {
 
 HWND Panel::control(std::string_view name, int index) const {
     for (const Built& b : controls_)
-        if (b.layout->name == name && b.layout->index == index)
+        if (b.layout && b.layout->name == name && b.layout->index == index)
             return b.window;
     return nullptr;
 }

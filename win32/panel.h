@@ -78,7 +78,8 @@ private:
 
     friend class WindowObject<Panel>;
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
-    void build(const forms::Control& control, int id);
+    // The control of the layout's entry `index`, once its container is made.
+    void build(std::size_t index);
     // The density for `dpi` on a screen whose work area is `work`, and the window's place
     // there: its corner at `corner`, or its stored or centred place when there is none.
     RECT density(int dpi, const RECT& work, std::optional<POINT> corner);

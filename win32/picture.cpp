@@ -26,13 +26,15 @@ void registerClass(WNDPROC procedure) {
 
 } // namespace
 
-Picture::Picture(HWND parent, std::string imageName, bool sunkenBorder, int id, PointerMoves& moves)
+Picture::Picture(HWND parent, const RECT& place, bool shown, std::string imageName,
+                 bool sunkenBorder, int id, PointerMoves& moves)
     : imageName_(std::move(imageName)), moves_(moves) {
     registerClass(&Picture::procedure);
-    window_ = CreateWindowExW(sunkenBorder ? WS_EX_CLIENTEDGE : 0, className, L"",
-                              WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), this);
+    window_ = CreateWindowExW(
+        sunkenBorder ? WS_EX_CLIENTEDGE : 0, className, L"",
+        WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (shown ? WS_VISIBLE : 0),
+        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
     if (!window_)
         failed("CreateWindowExW");
 }

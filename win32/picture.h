@@ -19,9 +19,11 @@ namespace quelvara::win32 {
 
 class Picture : public WindowObject<Picture> {
 public:
-    // A child of `parent`, placed by place(), showing the image compiled in as `imageName`;
-    // its pointer moves count as `moves` tells, the window's record of the pointer.
-    Picture(HWND parent, std::string imageName, bool sunkenBorder, int id, PointerMoves& moves);
+    // A child of `parent` at `place` in it (as place() takes it), shown or hidden, showing the
+    // image compiled in as `imageName`; its pointer moves count as `moves` tells, the window's
+    // record of the pointer.
+    Picture(HWND parent, const RECT& place, bool shown, std::string imageName, bool sunkenBorder,
+            int id, PointerMoves& moves);
     ~Picture();
 
     HWND window() const { return window_; }
@@ -51,7 +53,7 @@ private:
     bool decoded_ = false;
     Image image_;
     Image shown_; // the image at the present size, when that is not its own
-    bool resizedShown_ = true;
+    bool resizedShown_ = false;
     bool pressed_ = false;
 };
 

@@ -152,6 +152,12 @@ void checkWindow(const win32::Panel& panel, const forms::Form& form) {
             CAPTURE(width);
             CHECK(std::abs(width - MulDiv(13, dpi, 96)) <= 1);
         }
+        // The closed drive list as high as its place, whatever frame the system draws round its
+        // field.
+        if (c.kind == forms::Kind::DriveList) {
+            const RECT closed = screenRect(control);
+            CHECK(closed.bottom - closed.top == forms::scaledTwips(c.place.height, dpi));
+        }
         // A field's text is the player's; a picture has none.
         if (c.caption.empty() || c.kind == forms::Kind::TextField)
             continue;

@@ -87,8 +87,9 @@ const std::set<std::string> known = {
 };
 
 // What the program loads itself once it runs and Windows does not know: the accessibility
-// library when a screen reader first asks, the screen's density library at start (known from
-// Windows 10 on), and the common controls, which it once imported. It also loads COM and the
+// library when a screen reader first asks, the screen's density library at start where windows
+// cannot tell their density (Windows 8.1; Windows knows it from 10 on), and the common
+// controls, which it once imported. It also loads COM and the
 // automation library (ole32, oleaut32), which Windows knows. Wine knows no library so: under
 // Wine, one of a known name beside any program is loaded, by the program's imports or by Wine's
 // own libraries (imm32 loads ole32 itself), so those are held to the rule above alone.
@@ -249,8 +250,13 @@ TEST_CASE("a library beside the program, named as one it loads, is never loaded"
             CAPTURE(name);
             CHECK_FALSE(fs::exists(folder.path / (name + ".loaded")));
         }
-        // It did load them, from the system's folder: the run reached every one.
-        for (const std::string name : {"oleacc.dll", "shcore.dll"}) {
+        // It did load them, from the system's folder: the run reached every one the program
+        // loads itself here. Shcore is its own only where windows cannot tell their screen's
+        // density (Windows 8.1); elsewhere the taskbar's libraries may bring it in, or not yet.
+        std::vector<std::string> reached{"oleacc.dll"};
+        if (GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow") == nullptr)
+            reached.emplace_back("shcore.dll");
+        for (const std::string& name : reached) {
             CAPTURE(name);
             CHECK(run.libraries.count(name) == 1);
         }
