@@ -31,6 +31,8 @@ finish() {
     exit $status
 }
 trap finish EXIT
+# A step that ends the run says which it was.
+trap 'echo "test.sh: this step failed (line $LINENO): $BASH_COMMAND" >&2' ERR
 
 # tests DESCRIPTION CTEST_ARGS...: one CTest run, its tests added to the sums.
 tests() {
