@@ -295,6 +295,25 @@ void floorUnlinkLarge(benchmark::State& state) {
     restoreLargeTargets();
 }
 
+// For comparison: one reading of every name in the large directory, the least an install or
+// uninstall that matches names regardless of case must do there once, and the copy_file and
+// unlink loops, given the names, never do.
+void readLarge(benchmark::State& state) {
+    std::size_t names = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+        DIR* dir = opendir(scratch.largeGame.c_str());
+        check(dir != nullptr, scratch.largeGame.string());
+        names = 0;
+        while (readdir(dir) != nullptr)
+            ++names;
+        closedir(dir);
+    }
+    state.counters["names"] = static_cast<double>(names);
+}
+
 void installEmpty(benchmark::State& state) {
     timeOperation(state, addons::install, scratch.emptyGame,
                   [] { clearDirectory(scratch.emptyGame); });
@@ -534,6 +553,7 @@ int main(int argc, char** argv) {
     small("uninstall_large", uninstallLarge);
     small("floor_copy_file_large", floorCopyLarge);
     small("floor_unlink_large", floorUnlinkLarge);
+    small("read_large", readLarge);
     const auto big = [](const char* name, void (*function)(benchmark::State&)) {
         benchmark::RegisterBenchmark(name, function)
             ->Unit(benchmark::kMillisecond)
@@ -604,6 +624,11 @@ int main(int argc, char** argv) {
              Comparison{
                  "uninstall from the large directory, against the install into the empty one",
                  "uninstall_large", "uninstall", "install_empty", "empty-directory install"},
+             Comparison{"one reading of every name in the large directory, which matching names "
+                        "regardless of case needs once, against the copy_file loop there",
+                        "read_large", "readdir loop", "floor_copy_file_large", "copy_file loop"},
+             Comparison{"the same reading, against the 52 unlink calls there", "read_large",
+                        "readdir loop", "floor_unlink_large", "unlink calls"},
          })
         if (const double mine = time(c.subject), theirs = time(c.baseline); mine > 0 && theirs > 0)
             context << "| " << c.what << " | " << c.subjectLabel << " " << fixed(mine, 2)
