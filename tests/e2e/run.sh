@@ -305,9 +305,10 @@ type_path() { # TEXT: replaces whatever the path field holds
     type_text "$1"
 }
 
-next_area() {
+next_area() { # the lit Next's place on the screen, as the window is drawn
     at_intro "${frmintro_picnexton[0]}" "${frmintro_picnexton[1]}"
-    echo "${frmintro_picnexton[2]}" "${frmintro_picnexton[3]}"
+    echo $(((frmintro_picnexton[2] * intro_scale + 500) / 1000)) \
+        $(((frmintro_picnexton[3] * intro_scale + 500) / 1000))
 }
 
 plain_red=0
