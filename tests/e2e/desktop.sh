@@ -122,11 +122,16 @@ start_desktop() {
 }
 
 # change_screen SIZE: the desktop again on a screen of SIZE pixels (as 1366x768); the program,
-# the window manager and the X server of the one before end first.
+# what it needs besides itself, the window manager and the X server of the one before end
+# first, and what the program needs starts again on the new one.
 change_screen() {
-    stop "$program_pid" "$wm_pid" "$xvfb_pid"
-    program_pid="" wm_pid="" xvfb_pid=""
+    stop "$program_pid"
+    program_pid=""
+    stop_program_services
+    stop "$wm_pid" "$xvfb_pid"
+    wm_pid="" xvfb_pid=""
     start_display "$1"
+    start_program_services
 }
 
 # start_session_bus: a D-Bus session bus of this run's own, where the accessibility bus starts

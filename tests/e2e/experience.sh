@@ -217,7 +217,7 @@ $(grep 'push button' <<<"$tree")"
     wait_program_end
 }
 
-# --- the windows on screens of the common sizes, at the toolkit's scales ---
+# --- the windows on screens of the common sizes, at every scale ---
 
 # only_window_but WID: the program's one shown window, other than WID (none: any), into
 # $window, $window_x, $window_y, $window_w and $window_h.
@@ -231,36 +231,59 @@ only_window_but() {
     window=$wids window_x=${g[0]} window_y=${g[1]} window_w=${g[2]} window_h=${g[3]}
 }
 
-# drawn_fitting NAME STORED_WIDTH SCREEN_W SCREEN_H SCALE: the window just found lies wholly on
-# the screen, drawn at the screen's scale or, where that would not fit, as large as the screen
-# holds; its scale against the stored pixels, in thousandths, is printed.
+# at_scale DRAWN STORED SCALE: a length of STORED pixels drawn at SCALE thousandths, rounded to
+# the nearest pixel as each of the windows' lengths is.
+at_scale() {
+    local error=$(($1 * 1000 - $2 * $3))
+    [ $((2 * error)) -le 1000 ] && [ $((-2 * error)) -le 1000 ]
+}
+
+# drawn_fitting NAME STORED_WIDTH STORED_HEIGHT SCREEN_W SCREEN_H SCALE: the window just found
+# lies wholly on the screen, drawn at the screen's scale or, where that would not fit, as large
+# as the screen holds: at one dot to the inch more, each length 1/96 of its stored pixels
+# longer, it would not fit. Its scale against the stored pixels, in thousandths, is printed.
 drawn_fitting() {
-    local name=$1 drawn asked
-    if [ "$window_x" -lt 0 ] || [ "$window_y" -lt 0 ] || [ $((window_x + window_w)) -gt "$3" ] ||
-        [ $((window_y + window_h)) -gt "$4" ]; then
-        fail "$name at scale $5 is at $window_x,$window_y, $window_w x $window_h, off the" \
-            "$3 x $4 screen"
+    local name=$1 width=$2 height=$3 screen_w=$4 screen_h=$5 scale=$6 asked drawn pixel slack
+    if [ "$window_x" -lt 0 ] || [ "$window_y" -lt 0 ] ||
+        [ $((window_x + window_w)) -gt "$screen_w" ] ||
+        [ $((window_y + window_h)) -gt "$screen_h" ]; then
+        fail "$name at scale $scale is at $window_x,$window_y, $window_w x $window_h, off the" \
+            "$screen_w x $screen_h screen"
     fi
-    drawn=$(((window_w * 1000 + $2 / 2) / $2))
-    asked=$(awk -v s="$5" 'BEGIN { printf "%d", s * 1000 }')
-    [ "$drawn" -le $((asked + 5)) ] || fail "$name is drawn at $drawn/1000, larger than $5"
-    [ "$drawn" -ge $((asked - 5)) ] || [ $((window_h * 100)) -ge $(($4 * 98)) ] ||
-        [ $((window_w * 100)) -ge $(($3 * 98)) ] ||
-        fail "$name is drawn at $drawn/1000, not at $5, nor as large as the $3 x $4 screen holds"
+    asked=$(awk -v s="$scale" 'BEGIN { printf "%d", s * 1000 + 0.5 }')
+    if at_scale "$window_w" "$width" "$asked" && at_scale "$window_h" "$height" "$asked"; then
+        echo "$asked"
+        return
+    fi
+    drawn=$(((window_w * 1000 + width / 2) / width))
+    [ $((window_w * 1000)) -lt $((width * asked)) ] ||
+        fail "$name is drawn $window_w x $window_h, larger than at $scale"
+    # The length drawn and the one at a dot more each round to half a pixel of the program's
+    # own; where that is not the screen's pixel, the screen rounds once more. In thousandths.
+    pixel=$(pixel_at_scale "$scale")
+    slack=$pixel
+    [ "$pixel" -eq 1000 ] || slack=$((pixel + 500))
+    [ $((96 * (window_w * 1000 + slack) + width * 1000)) -gt $((96 * screen_w * 1000)) ] ||
+        [ $((96 * (window_h * 1000 + slack) + height * 1000)) -gt $((96 * screen_h * 1000)) ] ||
+        fail "$name is drawn $window_w x $window_h ($drawn/1000), not at $scale, nor as large" \
+            "as the $screen_w x $screen_h screen holds"
     echo "$drawn"
 }
 
 # fits_at SIZE SCALE: both windows on the screen at that scale; Next, a tick and the Install
 # and UnInstall of the squad add-ons, whose frame is the lowest, and the close image all lie
-# where the player reaches them.
+# where the player reaches them, at the places the window is drawn at.
 fits_at() {
     local width=${1%x*} height=${1#*x} scale=$2
-    start_program "$pack" HOME="$work/home" QT_SCALE_FACTOR="$scale"
+    start_program_at_scale "$pack" "$scale" HOME="$work/home"
     within "$wait_limit" only_window_but "" || fail "frmintro was not shown at scale $scale"
     intro=$window intro_x=$window_x intro_y=$window_y
-    intro_scale=$(drawn_fitting frmintro "${frmintro_size[0]}" "$width" "$height" "$scale")
+    intro_scale=$(drawn_fitting frmintro "${frmintro_size[@]}" "$width" "$height" "$scale")
+    echo "frmintro at scale $scale on $1: $window_w x $window_h at $window_x,$window_y"
+    window_shown "$intro"
     # shellcheck disable=SC2046
     wait_painted frmintro $(at_intro "${intro_frame[0]}" "${intro_frame[1]}") "${intro_frame[@]:2}"
+    screenshot "$1-at-$scale-frmintro"
     type_path "$(path_text "$game")"
     # shellcheck disable=SC2046
     point $(at_intro "${intro_background[@]}")
@@ -272,9 +295,11 @@ fits_at() {
     xdotool click 1
     within "$wait_limit" only_window_but "$intro" || fail "frmmain was not shown at scale $scale"
     main=$window main_x=$window_x main_y=$window_y
-    main_scale=$(drawn_fitting frmmain "${frmmain_size[0]}" "$width" "$height" "$scale")
+    main_scale=$(drawn_fitting frmmain "${frmmain_size[@]}" "$width" "$height" "$scale")
+    echo "frmmain at scale $scale on $1: $window_w x $window_h at $window_x,$window_y"
+    window_shown "$main"
     main_painted
-    screenshot "$1-at-$scale"
+    screenshot "$1-at-$scale-frmmain"
     unticked_look=""
     tick addons 7
     press addons install

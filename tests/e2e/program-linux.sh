@@ -25,6 +25,20 @@ start_program() {
     launch "$dir" "${pass[@]}" "$@" "./$program_file"
 }
 
+# start_program_at_scale PACK_DIR SCALE [NAME=VALUE...]: with its screen at that scale (1, 1.25,
+# 1.5, 2), as the toolkit takes it.
+start_program_at_scale() {
+    local dir=$1 scale=$2
+    shift 2
+    start_program "$dir" QT_SCALE_FACTOR="$scale" "$@"
+}
+
+# pixel_at_scale SCALE: one of the pixels the program places its windows in, in thousandths of
+# the screen's: the toolkit scales the program's own pixels.
+pixel_at_scale() {
+    awk -v s="$1" 'BEGIN { printf "%d", s * 1000 + 0.5 }'
+}
+
 # program_windows [XDOTOOL_OPTION...]: a Qt program names its process in each of its windows.
 program_windows() {
     xdotool search "$@" --pid "$program_pid" 2>/dev/null

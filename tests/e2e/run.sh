@@ -40,7 +40,11 @@ source "$here/desktop.sh"
 #   wait_limit      seconds any one thing may take before the run fails
 #   home_drive      what is typed in the drive list to pick the player's home directory
 #   start_program_services, stop_program_services   what it needs besides itself, for the run
+#                                                    (both again when the screen changes)
 #   start_program PACK_DIR [NAME=VALUE...]          starts it; its pid into $program_pid
+#   start_program_at_scale PACK_DIR SCALE [NAME=VALUE...]   the same, the screen at that scale
+#   pixel_at_scale SCALE                             one of its own pixels at that scale, in
+#                                                    thousandths of the screen's
 #   program_windows [XDOTOOL_OPTION...]              the ids of its X windows
 #   window_shown WID                                 called when one of them is first found shown
 #   path_text DIR                                    DIR as a player types it into the path field
@@ -56,8 +60,8 @@ for given in program_system program_file wait_limit home_drive; do
         exit 2
     }
 done
-for given in start_program_services stop_program_services start_program program_windows \
-    window_shown path_text; do
+for given in start_program_services stop_program_services start_program \
+    start_program_at_scale pixel_at_scale program_windows window_shown path_text; do
     declare -F "$given" >/dev/null || {
         echo "run.sh: program-$adapter.sh gives no $given" >&2
         exit 2
@@ -301,9 +305,10 @@ type_path() { # TEXT: replaces whatever the path field holds
     type_text "$1"
 }
 
-next_area() {
+next_area() { # the lit Next's place on the screen, as the window is drawn
     at_intro "${frmintro_picnexton[0]}" "${frmintro_picnexton[1]}"
-    echo "${frmintro_picnexton[2]}" "${frmintro_picnexton[3]}"
+    echo $(((frmintro_picnexton[2] * intro_scale + 500) / 1000)) \
+        $(((frmintro_picnexton[3] * intro_scale + 500) / 1000))
 }
 
 plain_red=0
