@@ -100,6 +100,12 @@ start_display() {
     virtual_display_start "$work" "${1:-1024x768}" || fail "no virtual display"
     xvfb_pid=$virtual_display_pid
 
+    # The first key xdotool sends comes from the server's test keyboard, not its own, and the
+    # server then gives every client that keyboard's map (MappingNotify); openbox takes its keys
+    # again on that, and an Alt+F4 sent meanwhile reaches the program's window instead of
+    # openbox, which closes nothing. One key before openbox starts settles the map.
+    xdotool key shift || fail "xdotool cannot send keys to $DISPLAY"
+
     # The window manager keeps its settings and cache away from the real home directory.
     mkdir -p "$work/wm"
     HOME="$work/wm" XDG_CONFIG_HOME="$work/wm" XDG_CACHE_HOME="$work/wm" \
