@@ -106,13 +106,16 @@ source scripts/wine.sh
 wine_home=$(mktemp -d)
 # Where no session bus runs, Wine's services would have one started that outlives them.
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
-# The prefix is made with its server ended, so its registry is on disk for the screen-density
-# cases, which copy it.
+# The template is made with its server ended, so its registry is on disk, and nothing runs in
+# it: the suites that want a prefix of their own (a display, a density) copy it while the others
+# write into theirs, which a copy of the running prefix would catch half way.
 stage "making a Wine prefix for the Windows tests"
-wine_prefix_make "$wine_home/prefix"
+wine_prefix_make "$wine_home/template"
 # A volume label for C:, for the drive list's case: Wine reads it once, as the prefix's server
-# starts, which is next.
+# starts.
 printf 'Quelvara \303\211t\303\251' >"$WINEPREFIX/drive_c/.windows-label"
+export QUELVARA_WINE_TEMPLATE=$WINEPREFIX
+wine_prefix_copy "$QUELVARA_WINE_TEMPLATE" "$wine_home/prefix"
 # Wine's own services start with the first program and stay while its server does: started
 # here, they hold none of CTest's output pipes.
 env -u DISPLAY "$wine_loader" wineboot >/dev/null 2>&1

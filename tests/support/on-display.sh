@@ -11,7 +11,8 @@ source "$here/../../scripts/display.sh"
 # shellcheck source=../../scripts/wine.sh
 source "$here/../../scripts/wine.sh"
 : "${WINEPREFIX:?set WINEPREFIX to the prefix the tests run in}"
-template=$WINEPREFIX
+# The run's untouched template where it has one: the prefix itself may be written meanwhile.
+template=${QUELVARA_WINE_TEMPLATE:-$WINEPREFIX}
 home=$(mktemp -d)
 finish() {
     wine_server_stop

@@ -10,7 +10,8 @@ here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=../../scripts/wine.sh
 source "$here/../../scripts/wine.sh"
 : "${WINEPREFIX:?set WINEPREFIX to the prefix the tests run in}"
-template=$WINEPREFIX
+# The run's untouched template where it has one: the prefix itself may be written meanwhile.
+template=${QUELVARA_WINE_TEMPLATE:-$WINEPREFIX}
 home=$(mktemp -d)
 screen=
 finish() {
