@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # on-display.sh COMMAND...: runs COMMAND on a virtual X display of its own, for tests whose
-# windows must exist (Wine makes none without a display), in a copy of the Wine prefix that
-# WINEPREFIX names with a server of its own: a prefix's desktop takes the display of the first
-# program that starts it, and the other tests run without one. The display, the copy and its
-# server are gone when this ends, however it ends.
+# windows must exist (Wine makes none without a display), in a copy of the run's template prefix
+# (QUELVARA_WINE_TEMPLATE, or the one WINEPREFIX names) with a server of its own: a prefix's
+# desktop takes the display of the first program that starts it, and the other tests run
+# without one. The display, the copy and its server are gone when this ends, however it ends.
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=../../scripts/display.sh

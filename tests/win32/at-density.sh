@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # at-density.sh DPI SIZE COMMAND...: runs COMMAND on a screen of its own of SIZE pixels (as
-# 1366x768, a laptop's, the smallest common one) in a copy of the Wine prefix that WINEPREFIX
-# names, whose screen density is DPI, with QUELVARA_DPI telling the test which density to
-# expect. The screen, the copy and its server are gone when this ends, however it ends.
+# 1366x768, a laptop's, the smallest common one) in a copy of the run's template prefix
+# (QUELVARA_WINE_TEMPLATE, or the one WINEPREFIX names), whose screen density is DPI, with
+# QUELVARA_DPI telling the test which density to expect. The screen, the copy and its server
+# are gone when this ends, however it ends.
 set -euo pipefail
 dpi=$1 size=$2
 shift 2
