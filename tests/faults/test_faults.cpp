@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -1033,6 +1034,24 @@ void runKilled(std::optional<Volume::Kind> kind, Known known = {}) {
     waitpid(child, &status, 0);
     FAULTS_CHECK(held);
     FAULTS_CHECK((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
+
+    // The Windows program's temporary file goes once Wine's server has seen the process end and
+    // closed its handles, which on a loaded machine is a moment after the kill: waited for,
+    // within the time a run has, and what is left then is checked below.
+    const auto somethingNew = [&] {
+        DIR* dir = opendir(area.at("game").c_str());
+        bool found = false;
+        while (const dirent* e = dir && !found ? readdir(dir) : nullptr)
+            found = std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+                    !before.count(std::string("game/") + e->d_name);
+        if (dir)
+            closedir(dir);
+        return found;
+    };
+    if (windows() && !kind)
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             somethingNew() && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     // Right after the kill: the old file as it was, and at most the killed copy's own file,
     // that one looked at by its name alone: on exFAT a read of it would take off the mark that
