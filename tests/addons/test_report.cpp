@@ -4,12 +4,17 @@
 
 #include "addons/report.h"
 
+#include "support/troubles.h"
+
 #include <doctest/doctest.h>
 
 #include <string>
 #include <vector>
 
 using namespace quelvara::addons;
+using quelvara::testing::byCode;
+using quelvara::testing::byReasons;
+using quelvara::testing::named;
 
 namespace {
 
@@ -41,25 +46,6 @@ Failure removal(Failure::Action action, const std::string& name, Cause cause,
                 const std::string& about, const std::string& reason = "the reason",
                 const std::string& from = game) {
     return {action, {}, from + "\\" + name, reason, cause, about, false};
-}
-
-Trouble named(Cause cause, const std::string& about, const std::vector<std::string>& files,
-              bool inSource = false) {
-    return {.cause = cause,
-            .inSource = inSource,
-            .about = about,
-            .count = files.size(),
-            .files = files};
-}
-
-Trouble byCode(int code, const std::string& words, const std::string& about,
-               const std::vector<std::string>& files) {
-    return {
-        .about = about, .code = code, .systemWords = words, .count = files.size(), .files = files};
-}
-
-Trouble byReasons(const std::vector<std::string>& reasons) {
-    return {.count = reasons.size(), .files = reasons, .withReasons = true};
 }
 
 struct Case {

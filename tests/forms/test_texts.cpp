@@ -7,6 +7,8 @@
 #include "forms/frmmain.h"
 #include "forms/texts.h"
 
+#include "support/troubles.h"
+
 #include <doctest/doctest.h>
 
 #include <set>
@@ -19,6 +21,7 @@ using addons::Cause;
 using addons::GroupId;
 using addons::Operation;
 using addons::Trouble;
+using testing::named;
 
 namespace {
 
@@ -70,15 +73,6 @@ std::string before(const std::string& name) {
     return iso(" " + name);
 }
 
-Trouble trouble(Cause cause, const std::string& about, const std::vector<std::string>& files,
-                bool inSource = false) {
-    return {.cause = cause,
-            .inSource = inSource,
-            .about = about,
-            .count = files.size(),
-            .files = files};
-}
-
 struct Worded {
     const char* name;
     Operation operation;
@@ -102,81 +96,81 @@ std::vector<Worded> worded() {
           {"bomb1.wa2, bomb2.wa2"}}},
         {"the game directory missing",
          I,
-         trouble(Cause::MissingDirectory, "/home/p/nogame", two),
+         named(Cause::MissingDirectory, "/home/p/nogame", two),
          {"The game directory was not found:" + around("/home/p/nogame") +
               "does not exist. 2 files were not installed.",
           chooseAgain,
           {"bomb1.wa2, bomb2.wa2"}}},
         {"a pack folder missing",
          I,
-         trouble(Cause::MissingDirectory, "/p/shipaddon", one, true),
+         named(Cause::MissingDirectory, "/p/shipaddon", one, true),
          {"The add-on pack is incomplete:" + around("/p/shipaddon") +
               "does not exist. 1 file was not installed.",
           wholePack,
           {"bomb1.wa2"}}},
         {"pack files missing",
          I,
-         trouble(Cause::MissingFile, "/p/banner", two, true),
+         named(Cause::MissingFile, "/p/banner", two, true),
          {"The add-on pack is incomplete: files are missing from" + before("/p/banner") +
               ". 2 files were not installed.",
           wholePack,
           {"bomb1.wa2, bomb2.wa2"}}},
         {"a drive missing",
          U,
-         trouble(Cause::MissingDrive, "Q:", two),
+         named(Cause::MissingDrive, "Q:", two),
          {"The game directory is on the drive" + before("Q:") +
               ", which does not exist. 2 files were not uninstalled.",
           chooseAgain,
           {"bomb1.wa2, bomb2.wa2"}}},
         {"the Wine prefix missing",
          I,
-         trouble(Cause::MissingWinePrefix, "/home/p/.wine", one),
+         named(Cause::MissingWinePrefix, "/home/p/.wine", one),
          {"The game directory is on a drive of the Wine prefix" + before("/home/p/.wine") +
               ", which does not exist. 1 file was not installed.",
           "To use another Wine prefix, start the program with WINEPREFIX set to it. " + chooseAgain,
           {"bomb1.wa2"}}},
         {"read-only files",
          U,
-         trouble(Cause::ReadOnlyFile, "/g", two),
+         named(Cause::ReadOnlyFile, "/g", two),
          {"Files in" + around("/g") + "are read-only: 2 files were not uninstalled.",
           "Make them writable, then press UnInstall again.",
           {"bomb1.wa2, bomb2.wa2"}}},
         {"a read-only directory",
          I,
-         trouble(Cause::ReadOnlyDirectory, "/g", one),
+         named(Cause::ReadOnlyDirectory, "/g", one),
          {"The directory" + around("/g") + "may not be changed: 1 file was not installed.",
           "Make it writable, then press Install again.",
           {"bomb1.wa2"}}},
         {"a full disk",
          I,
-         trouble(Cause::NoSpace, "/g", one),
+         named(Cause::NoSpace, "/g", one),
          {"The disk that holds" + around("/g") + "is full: 1 file was not installed.",
           "Make room on it, then press Install again.",
           {"bomb1.wa2"}}},
         {"folders at the files' names",
          I,
-         trouble(Cause::FolderInTheWay, "/g", two),
+         named(Cause::FolderInTheWay, "/g", two),
          {"Folders in" + around("/g") +
               "stand where files of the same names belong: 2 files were not installed.",
           "Move those folders elsewhere or rename them, then press Install again.",
           {"bomb1.wa2, bomb2.wa2"}}},
         {"a folder at one file's name",
          I,
-         trouble(Cause::FolderInTheWay, "/g", one),
+         named(Cause::FolderInTheWay, "/g", one),
          {"A folder in" + around("/g") +
               "stands where a file of the same name belongs: 1 file was not installed.",
           "Move that folder elsewhere or rename it, then press Install again.",
           {"bomb1.wa2"}}},
         {"folders at the pack files' names",
          I,
-         trouble(Cause::FolderInTheWay, "/p/shipaddon", two, true),
+         named(Cause::FolderInTheWay, "/p/shipaddon", two, true),
          {"The add-on pack is incomplete: in" + before("/p/shipaddon") +
               ", folders stand where its files belong. 2 files were not installed.",
           wholePack,
           {"bomb1.wa2, bomb2.wa2"}}},
         {"files in use",
          U,
-         trouble(Cause::InUse, "C:\\Games", two),
+         named(Cause::InUse, "C:\\Games", two),
          {"Files in" + around("C:\\Games") +
               "are in use by another program, the game perhaps: 2 files were not uninstalled.",
           "End the game and any other program that may have them open, then press UnInstall "
@@ -184,21 +178,21 @@ std::vector<Worded> worded() {
           {"bomb1.wa2, bomb2.wa2"}}},
         {"a file in use",
          I,
-         trouble(Cause::InUse, "C:\\Games", one),
+         named(Cause::InUse, "C:\\Games", one),
          {"A file in" + around("C:\\Games") +
               "is in use by another program, the game perhaps: 1 file was not installed.",
           "End the game and any other program that may have it open, then press Install again.",
           {"bomb1.wa2"}}},
         {"a path too long",
          I,
-         trouble(Cause::NameTooLong, "/g/deep", two),
+         named(Cause::NameTooLong, "/g/deep", two),
          {"The path" + around("/g/deep") +
               "is too long for the system: 2 files were not installed.",
           "Choose a game directory with a shorter path: end the program and start it again.",
           {"bomb1.wa2, bomb2.wa2"}}},
         {"the pack's path too long",
          I,
-         trouble(Cause::NameTooLong, "/p/deep", one, true),
+         named(Cause::NameTooLong, "/p/deep", one, true),
          {"The add-on pack's path" + around("/p/deep") +
               "is too long for the system: 1 file was not installed.",
           "Move the pack to a directory with a shorter path, and start the program from there.",
@@ -306,8 +300,8 @@ TEST_CASE("a name in a message is set apart, and its controls are shown, not act
 
 TEST_CASE("a typed game directory that reverses text cannot turn the message around") {
     const std::string typed = "Games/Sub\u202Egnp.exe";
-    const texts::Message message = texts::failureMessage(
-        {Operation::Install, {trouble(Cause::MissingDirectory, typed, {"x"})}});
+    const texts::Message message =
+        texts::failureMessage({Operation::Install, {named(Cause::MissingDirectory, typed, {"x"})}});
     const std::string& heading = message.paragraphs.at(0).heading;
     CHECK(heading.find("\u202E") == std::string::npos);
     CHECK(heading == "The game directory was not found:" + around("Games/Sub<U+202E>gnp.exe") +
